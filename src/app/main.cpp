@@ -1,0 +1,25 @@
+#include "mainwindow/Form1.h"
+#include "platform/DesktopShell.h"
+#include "platform/RunningProgram.h"
+#include "platform/Services.h"
+#include "platform/SessionEnd.h"
+
+#include <QApplication>
+
+int main(int argc, char* argv[]) {
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Tarnwick"));
+    QApplication::setApplicationVersion(QStringLiteral(TARNWICK_VERSION));
+
+    platform::RunningProgram program;
+    platform::DesktopShell shell;
+    platform::Services services{program, shell};
+
+    mainwindow::Form1 form1(services);
+    QObject::connect(&form1, &mainwindow::Form1::Unloaded, &app, &QCoreApplication::quit,
+                     Qt::QueuedConnection);
+    platform::SessionEnd sessionEnd;
+    QObject::connect(&sessionEnd, &platform::SessionEnd::Ending, &form1, &QWidget::close);
+    form1.show();
+    return QApplication::exec();
+}

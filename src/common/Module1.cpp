@@ -1,0 +1,12 @@
+#include "common/Module1.h"
+
+namespace Module1 {
+
+void Reset() {
+    AppFolder.clear();
+    Collapsed = false;
+    RightButtonDown = false;
+    CtrlDown = false;
+}
+
+} // namespace Module1

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QString>
+
+// The program's module-level state, shared by its windows.
+namespace Module1 {
+
+// The program folder, always ending in the folder separator.
+inline QString AppFolder;
+// True while the main window is folded to its URL bar.
+inline bool Collapsed = false;
+// The last mouse press on the tree was made with the right button, or with Ctrl alone held.
+inline bool RightButtonDown = false;
+inline bool CtrlDown = false;
+
+// Back to the state of a program that has just started.
+void Reset();
+
+} // namespace Module1

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QWidget>
+
+namespace mainwindow {
+
+// The picture button at the right end of the URL bar: a small bitmap of a drop-down button,
+// drawn at its top-left corner over the window colour.
+class DropDownPicture final : public QWidget {
+    Q_OBJECT
+public:
+    explicit DropDownPicture(QWidget* parent = nullptr);
+
+signals:
+    void Clicked();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    QPixmap bitmap_;
+};
+
+} // namespace mainwindow

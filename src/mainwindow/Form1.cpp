@@ -1,0 +1,213 @@
+#include "mainwindow/Form1.h"
+
+#include "common/Module1.h"
+#include "mainwindow/BookmarkTreeView.h"
+#include "mainwindow/DropDownPicture.h"
+#include "mainwindow/EditMenuState.h"
+#include "mainwindow/LinkText.h"
+#include "mainwindow/TreeClicks.h"
+#include "mainwindow/UrlBar.h"
+#include "platform/FormActivation.h"
+#include "platform/PendingEvents.h"
+#include "platform/Program.h"
+#include "platform/Services.h"
+#include "platform/Shell.h"
+#include "platform/Twips.h"
+
+#include <QCloseEvent>
+#include <QMenuBar>
+
+namespace mainwindow {
+
+namespace twips = platform::twips;
+
+namespace {
+
+constexpr int ClientWidth = 4350;
+constexpr int DesignClientHeight = 2880;
+constexpr int UnfoldedHeight = 3690;
+// Room left between the window and the right edge of the screen.
+constexpr int RightMargin = 400;
+
+QAction* AddItem(QMenu& menu, const char* name, const QString& caption) {
+    QAction* action = menu.addAction(caption);
+    action->setObjectName(QLatin1String(name));
+    return action;
+}
+
+} // namespace
+
+Form1::Form1(platform::Services& services, QWidget* parent)
+    : QMainWindow(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                              Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
+      services_(services) {
+    setObjectName(QStringLiteral("Form1"));
+    setWindowTitle(QStringLiteral("Tarnwick"));
+    BuildControls();
+    BuildMenus();
+    resize(twips::ToPixels(ClientWidth),
+           menuBar()->sizeHint().height() + twips::ToPixels(DesignClientHeight));
+    new platform::FormActivation(*this, [this] { Activate(); });
+    Load();
+}
+
+Form1::~Form1() = default;
+
+void Form1::BuildControls() {
+    auto* client = new QWidget(this);
+    setCentralWidget(client);
+
+    text1_ = new UrlBar(client);
+    text1_->setObjectName(QStringLiteral("Text1"));
+    text1_->setGeometry(twips::ToPixels(0, 0, 4155, 270));
+    connect(text1_, &UrlBar::Clicked, this, &Form1::LinkText1);
+
+    treeView1_ = new BookmarkTreeView(bookmarks_, client);
+    treeView1_->setObjectName(QStringLiteral("TreeView1"));
+    treeView1_->setGeometry(twips::ToPixels(-120, 270, 4575, 2595));
+    connect(treeView1_, &BookmarkTreeView::MouseDown, this,
+            [](Qt::MouseButton button, Qt::KeyboardModifiers modifiers) {
+                RecordTreeMouseDown(ButtonCode(button), ShiftCode(modifiers));
+            });
+    connect(treeView1_, &BookmarkTreeView::NodeClick, this, &Form1::NodeClick);
+
+    // Created after the URL bar so that it lies over the bar's right end.
+    picture1_ = new DropDownPicture(client);
+    picture1_->setObjectName(QStringLiteral("Picture1"));
+    picture1_->setGeometry(twips::ToPixels(3660, 60, 435, 255));
+    connect(picture1_, &DropDownPicture::Clicked, this, &Form1::CollapseToggle);
+}
+
+void Form1::BuildMenus() {
+    QMenu* fileMenu = menuBar()->addMenu(QStringLiteral("File(&F)"));
+    fileMenu->setObjectName(QStringLiteral("file_menu"));
+    AddItem(*fileMenu, "f_backup", QStringLiteral("Backup"));
+    AddItem(*fileMenu, "f_restore", QStringLiteral("Restore"));
+    fileMenu->addSeparator()->setObjectName(QStringLiteral("f_line"));
+    QAction* exit = AddItem(*fileMenu, "f_exit", QStringLiteral("Exit(&X)"));
+    connect(exit, &QAction::triggered, this, &QWidget::close);
+
+    editMenu_ = menuBar()->addMenu(QStringLiteral("Edit(&E)"));
+    editMenu_->setObjectName(QStringLiteral("edit_menu"));
+    addUrl_ = AddItem(*editMenu_, "e_addURL", QStringLiteral("Add URL"));
+    addGroup_ = AddItem(*editMenu_, "e_addgroup", QStringLiteral("Add Group"));
+    rename_ = AddItem(*editMenu_, "e_rename", QStringLiteral("Rename"));
+    delete_ = AddItem(*editMenu_, "e_del", QStringLiteral("Delete"));
+    copy_ = AddItem(*editMenu_, "e_copy", QStringLiteral("Copy"));
+    editMenu_->addSeparator()->setObjectName(QStringLiteral("e_line"));
+    moveUp_ = AddItem(*editMenu_, "e_up", QStringLiteral("Move Up"));
+    moveDown_ = AddItem(*editMenu_, "e_down", QStringLiteral("Move Down"));
+    connect(editMenu_, &QMenu::aboutToShow, this, &Form1::EditMenuOpening);
+
+    QMenu* helpMenu = menuBar()->addMenu(QStringLiteral("Help(&H)"));
+    helpMenu->setObjectName(QStringLiteral("help_menu"));
+    AddItem(*helpMenu, "h_help", QStringLiteral("Help"))->setShortcut(Qt::Key_F1);
+    AddItem(*helpMenu, "h_about", QStringLiteral("About..."));
+}
+
+void Form1::Load() {
+    Module1::AppFolder = services_.program.Folder();
+    if (!Module1::AppFolder.endsWith(u'/'))
+        Module1::AppFolder += u'/';
+    services_.program.SetHelpFile(Module1::AppFolder + QStringLiteral("help.chm"));
+    text1_->clear();
+    listFileLoad_ = store::LoadListFile(bookmarks_, Module1::AppFolder);
+    if (bookmarks_.Count() > 1) {
+        store::BookmarkNode& firstGroup = *bookmarks_.Item(1);
+        bookmarks_.SetExpanded(firstGroup, true);
+        if (const store::BookmarkNode* firstUrl = bookmarks_.FirstChild(firstGroup))
+            text1_->setText(firstUrl->Text());
+    }
+    twips::SetOuterTop(*this, 0);
+    twips::SetOuterLeft(*this, twips::ScreenWidth() - twips::OuterWidth(*this) - RightMargin);
+    Module1::Collapsed = true;
+    twips::SetOuterHeight(*this, 940);
+    ApplyFoldedHeight();
+    twips::SetTop(*picture1_, twips::Top(*text1_) + 25);
+    twips::SetHeight(*picture1_, 245);
+}
+
+// The client area becomes exactly as high as the URL bar.
+void Form1::ApplyFoldedHeight() {
+    twips::SetOuterHeight(*this,
+                          twips::OuterHeight(*this) - ClientHeight() + twips::Height(*text1_));
+}
+
+// The client area is the part below the menu bar. The menu bar's own height is asked for,
+// since a window that has not been shown yet has not laid out its children.
+int Form1::ClientHeight() const {
+    return twips::FromPixels(height() - menuBar()->sizeHint().height());
+}
+
+void Form1::Activate() {
+    twips::SetOuterTop(*this, 0);
+    twips::SetOuterLeft(*this, twips::ScreenWidth() - twips::OuterWidth(*this) - RightMargin);
+}
+
+void Form1::CollapseToggle() {
+    Module1::Collapsed = !Module1::Collapsed;
+    platform::RunPendingEventsOnce();
+    if (Module1::Collapsed) {
+        ApplyFoldedHeight();
+        return;
+    }
+    twips::SetOuterHeight(*this, UnfoldedHeight);
+    if (store::BookmarkNode* firstGroup = bookmarks_.Item(1))
+        bookmarks_.SetExpanded(*firstGroup, true);
+}
+
+void Form1::resizeEvent(QResizeEvent* event) {
+    QMainWindow::resizeEvent(event);
+    twips::SetWidth(*text1_, twips::FromPixels(centralWidget()->width()));
+    twips::SetLeft(*picture1_, twips::Left(*text1_) + twips::Width(*text1_) - 315);
+    twips::SetWidth(*treeView1_, twips::OuterWidth(*this));
+    const int treeHeight = twips::OuterHeight(*this) - twips::Height(*text1_) - 800;
+    if (treeHeight < 0)
+        return;
+    twips::SetHeight(*treeView1_, treeHeight);
+}
+
+void Form1::LinkText1() {
+    const QString url = UrlOfBarText(text1_->text());
+    platform::RunPendingEventsOnce();
+    services_.shell.Open(url);
+}
+
+void Form1::NodeClick() {
+    if (const std::optional<QString> text = TextOpenedByNodeClick(bookmarks_.SelectedItem())) {
+        text1_->setText(*text);
+        LinkText1();
+        CollapseToggle();
+    }
+    ClearTreeClickFlags();
+}
+
+void Form1::EditMenuOpening() {
+    const EditItemStates states = EditItemStatesFor(bookmarks_.SelectedItem());
+    addUrl_->setEnabled(states.addUrl);
+    addGroup_->setEnabled(states.addGroup);
+    rename_->setEnabled(states.rename);
+    delete_->setEnabled(states.remove);
+    copy_->setEnabled(states.copy);
+    moveUp_->setEnabled(states.moveUp);
+    moveDown_->setEnabled(states.moveDown);
+}
+
+void Form1::closeEvent(QCloseEvent* event) {
+    Unload();
+    event->accept();
+}
+
+// Writes the list once, whichever way the window closes. A list file that could not be read
+// at start-up is left as it is: the empty tree must not take the user's list's place.
+void Form1::Unload() {
+    if (unloaded_)
+        return;
+    unloaded_ = true;
+    if (listFileLoad_ != store::ListFileLoad::Unreadable)
+        store::SaveListFile(bookmarks_, Module1::AppFolder);
+    platform::RunPendingEventsOnce();
+    emit Unloaded();
+}
+
+} // namespace mainwindow

@@ -1,0 +1,73 @@
+#pragma once
+
+#include "store/BookmarkTree.h"
+#include "store/ListFile.h"
+
+#include <QMainWindow>
+
+class QAction;
+class QMenu;
+
+namespace platform {
+struct Services;
+}
+
+namespace mainwindow {
+
+class BookmarkTreeView;
+class DropDownPicture;
+class UrlBar;
+
+// The main window: a slim bar at the top right of the screen that shows one URL, and the
+// bookmark tree that unfolds below it.
+class Form1 final : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit Form1(platform::Services& services, QWidget* parent = nullptr);
+    ~Form1() override;
+
+    store::BookmarkTree& Bookmarks() { return bookmarks_; }
+
+    // The picture button's click: folds or unfolds the tree.
+    void CollapseToggle();
+    // Opens the address that the URL bar shows.
+    void LinkText1();
+
+signals:
+    // The window has closed and written the list: the program ends.
+    void Unloaded();
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void BuildControls();
+    void BuildMenus();
+    void Load();
+    void Activate();
+    void ApplyFoldedHeight();
+    int ClientHeight() const;
+    void NodeClick();
+    void EditMenuOpening();
+    void Unload();
+
+    platform::Services& services_;
+    store::BookmarkTree bookmarks_;
+    store::ListFileLoad listFileLoad_ = store::ListFileLoad::FromFile;
+    bool unloaded_ = false;
+
+    UrlBar* text1_ = nullptr;
+    DropDownPicture* picture1_ = nullptr;
+    BookmarkTreeView* treeView1_ = nullptr;
+    QMenu* editMenu_ = nullptr;
+    QAction* addUrl_ = nullptr;
+    QAction* addGroup_ = nullptr;
+    QAction* rename_ = nullptr;
+    QAction* delete_ = nullptr;
+    QAction* copy_ = nullptr;
+    QAction* moveUp_ = nullptr;
+    QAction* moveDown_ = nullptr;
+};
+
+} // namespace mainwindow

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+namespace platform {
+
+// The system's ANSI code page, Windows-1252. Every byte value decodes to one character, so a
+// file's bytes survive reading and writing; a character that the code page can't hold is
+// written as "?".
+QByteArray ToAnsi(QStringView text);
+QString FromAnsi(QByteArrayView bytes);
+
+} // namespace platform

@@ -1,0 +1,11 @@
+#include "platform/PendingEvents.h"
+
+#include <QCoreApplication>
+
+namespace platform {
+
+void RunPendingEventsOnce() {
+    QCoreApplication::processEvents();
+}
+
+} // namespace platform

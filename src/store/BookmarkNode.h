@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QString>
+#include <vector>
+
+namespace store {
+
+// One node of the bookmark tree: a group at the root, or a URL under its group.
+class BookmarkNode {
+public:
+    const QString& Key() const { return key_; }
+    const QString& Text() const { return text_; }
+    // The 1-based place in collection order.
+    int Index() const { return index_; }
+    bool Expanded() const { return expanded_; }
+    BookmarkNode* Parent() const { return parent_; }
+    const std::vector<BookmarkNode*>& Children() const { return children_; }
+
+private:
+    friend class BookmarkTree;
+    BookmarkNode(QString key, QString text, BookmarkNode* parent)
+        : key_(std::move(key)), text_(std::move(text)), parent_(parent) {}
+
+    QString key_;
+    QString text_;
+    BookmarkNode* parent_;
+    std::vector<BookmarkNode*> children_;
+    int index_ = 0;
+    // The place among the siblings, 0-based.
+    int row_ = 0;
+    bool expanded_ = false;
+};
+
+} // namespace store

@@ -1,0 +1,74 @@
+#pragma once
+
+#include "store/BookmarkNode.h"
+
+#include <QAbstractItemModel>
+#include <QHash>
+#include <QItemSelectionModel>
+#include <memory>
+#include <vector>
+
+namespace store {
+
+// The bookmark tree: the one store of the bookmarks while the program runs. It keeps its nodes
+// in collection order (the order in which they were added since the last clear) and shows them
+// to a tree view as an item model; the selection and the expansion of groups live here too, so
+// that a view only reflects them.
+class BookmarkTree final : public QAbstractItemModel {
+    Q_OBJECT
+public:
+    explicit BookmarkTree(QObject* parent = nullptr);
+    ~BookmarkTree() override;
+
+    // Adds a node last among the root nodes, or last among the children of the node keyed
+    // `parentKey`. Fails, adding nothing, when the key is taken or no node has `parentKey`.
+    BookmarkNode* AddRoot(const QString& key, const QString& text);
+    BookmarkNode* AddChild(const QString& parentKey, const QString& key, const QString& text);
+    // Removes the node at the 1-based `index` with everything below it.
+    void Remove(int index);
+    void Clear();
+    int Count() const { return static_cast<int>(nodes_.size()); }
+    // The node at the 1-based `index` in collection order, or null.
+    BookmarkNode* Item(int index) const;
+
+    BookmarkNode* FirstChild(const BookmarkNode& node) const;
+    BookmarkNode* PreviousSibling(const BookmarkNode& node) const;
+    BookmarkNode* NextSibling(const BookmarkNode& node) const;
+
+    void SetText(BookmarkNode& node, const QString& text);
+    void SetExpanded(BookmarkNode& node, bool expanded);
+
+    BookmarkNode* SelectedItem() const;
+    void Select(BookmarkNode& node);
+    QItemSelectionModel* SelectionModel() { return &selection_; }
+
+    // Between these two calls the tree may be cleared and filled again as one change that
+    // views learn of at the end, which keeps a rebuild of thousands of nodes quick.
+    void BeginRebuild();
+    void EndRebuild();
+
+    QModelIndex IndexOf(const BookmarkNode& node) const;
+    BookmarkNode* NodeAt(const QModelIndex& index) const;
+
+    QModelIndex index(int row, int column, const QModelIndex& parent = {}) const override;
+    QModelIndex parent(const QModelIndex& child) const override;
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+
+signals:
+    // The expansion of a node changed in the store; a view follows it.
+    void ExpansionChanged(const QModelIndex& index, bool expanded);
+
+private:
+    BookmarkNode* Add(BookmarkNode* parent, const QString& key, const QString& text);
+    const std::vector<BookmarkNode*>& SiblingsOf(const BookmarkNode& node) const;
+
+    std::vector<std::unique_ptr<BookmarkNode>> nodes_;
+    std::vector<BookmarkNode*> roots_;
+    QHash<QString, BookmarkNode*> byKey_;
+    QItemSelectionModel selection_;
+    bool rebuilding_ = false;
+};
+
+} // namespace store

@@ -1,0 +1,50 @@
+#include "store/Keys.h"
+
+namespace store {
+
+QString TwoDigit(int number) {
+    return QString(u'0' + QString::number(number)).right(2);
+}
+
+QString GroupKey(int groupNumber) {
+    return GroupKeyPrefix + TwoDigit(groupNumber);
+}
+
+QString UrlKey(const QString& groupKey, int urlNumber) {
+    return groupKey + u' ' + TwoDigit(urlNumber);
+}
+
+bool IsUrlKey(QStringView key) {
+    return key.contains(u' ');
+}
+
+QString GroupPart(const QString& key) {
+    const qsizetype space = key.indexOf(u' ');
+    return space < 0 ? key : key.left(space);
+}
+
+QString EntryLine(const QString& key, const QString& text) {
+    return key + EntrySeparator + text;
+}
+
+std::optional<Entry> SplitEntryLine(QStringView line) {
+    const qsizetype first = line.indexOf(EntrySeparator);
+    if (first < 0)
+        return std::nullopt;
+    const qsizetype textStart = first + EntrySeparator.size();
+    const qsizetype second = line.indexOf(EntrySeparator, textStart);
+    const qsizetype textLength = second < 0 ? -1 : second - textStart;
+    return Entry{line.left(first).toString(), line.mid(textStart, textLength).toString()};
+}
+
+QString TrimSpaces(QStringView text) {
+    qsizetype start = 0;
+    qsizetype end = text.size();
+    while (start < end && text[start] == u' ')
+        ++start;
+    while (end > start && text[end - 1] == u' ')
+        --end;
+    return text.mid(start, end - start).toString();
+}
+
+} // namespace store

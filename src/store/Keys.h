@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QString>
+#include <optional>
+
+// The key and text forms of the bookmark tree's nodes. A group's key is "ZU" and its number in
+// two digits ("ZU01"); a URL's key is its group's key, a space and its number in the group
+// ("ZU01 02"). A node is written to a file as an entry line: key, separator, text.
+namespace store {
+
+inline const QString EntrySeparator = QStringLiteral("\\*\\");
+inline const QString GroupKeyPrefix = QStringLiteral("ZU");
+// The key scheme has room for 99 groups, and for 99 URLs in each group.
+inline constexpr int MaxNumber = 99;
+
+// "0" followed by the number's digits, of which the last two remain: 1 gives 01, 12 gives 12.
+QString TwoDigit(int number);
+QString GroupKey(int groupNumber);
+QString UrlKey(const QString& groupKey, int urlNumber);
+// A key that contains a space is a URL key.
+bool IsUrlKey(QStringView key);
+// The text before the first space of a key: a URL's group key. A key without a space is
+// returned whole.
+QString GroupPart(const QString& key);
+
+QString EntryLine(const QString& key, const QString& text);
+
+struct Entry {
+    QString key;
+    QString text;
+};
+// The first two fields of a line split at every separator; a line without a separator gives
+// none. Whatever follows a second separator is dropped.
+std::optional<Entry> SplitEntryLine(QStringView line);
+
+// Removes the space characters (and only them) at both ends.
+QString TrimSpaces(QStringView text);
+
+} // namespace store

@@ -1,0 +1,87 @@
+#include "store/ListFile.h"
+
+#include "platform/AnsiCodec.h"
+#include "platform/PendingEvents.h"
+#include "store/BookmarkTree.h"
+#include "store/DefaultList.h"
+#include "store/Keys.h"
+#include "store/Rebuild.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+namespace store {
+namespace {
+
+const QString LineEnd = QStringLiteral("\r\n");
+
+void Scramble(QByteArray& bytes) {
+    for (char& byte : bytes)
+        byte = static_cast<char>(byte ^ ListFileScrambleKey);
+}
+
+} // namespace
+
+QByteArray ScrambledListBytes(QStringView text) {
+    QByteArray bytes = platform::ToAnsi(text);
+    Scramble(bytes);
+    return bytes;
+}
+
+QString UnscrambledListText(QByteArrayView bytes) {
+    QByteArray plain = bytes.toByteArray();
+    Scramble(plain);
+    return platform::FromAnsi(plain);
+}
+
+std::optional<QStringList> ReadListLines(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        return std::nullopt;
+    return UnscrambledListText(bytes).split(LineEnd);
+}
+
+bool WriteListLines(const QString& path, const BookmarkTree& tree) {
+    // Other handlers may run here; the text is built after them, so it holds the tree as it
+    // stands when the file is written.
+    platform::RunPendingEventsOnce();
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    QString text;
+    for (int index = 1; index <= tree.Count(); ++index) {
+        const BookmarkNode* node = tree.Item(index);
+        text += EntryLine(node->Key(), node->Text()) + LineEnd;
+    }
+    const QByteArray bytes = ScrambledListBytes(text);
+    if (file.write(bytes) != bytes.size())
+        return false;
+    return file.commit();
+}
+
+QString ListFilePath(const QString& appFolder) {
+    return appFolder + ListFileName;
+}
+
+ListFileLoad LoadListFile(BookmarkTree& tree, const QString& appFolder) {
+    const QString path = ListFilePath(appFolder);
+    if (!QFileInfo::exists(path)) {
+        AddDefaultList(tree);
+        return ListFileLoad::DefaultList;
+    }
+    const std::optional<QStringList> lines = ReadListLines(path);
+    if (!lines)
+        return ListFileLoad::Unreadable;
+    RebuildTree(tree, *lines);
+    return ListFileLoad::FromFile;
+}
+
+bool SaveListFile(const BookmarkTree& tree, const QString& appFolder) {
+    return WriteListLines(ListFilePath(appFolder), tree);
+}
+
+} // namespace store

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QByteArray>
+#include <QStringList>
+#include <optional>
+
+// The list file keeps the bookmark tree between runs: the entry lines of the nodes in
+// collection order, each ended by CR LF, in the ANSI code page, every byte combined by
+// exclusive-or with one constant byte. Backup files have the same format.
+namespace store {
+
+class BookmarkTree;
+
+inline const QString ListFileName = QStringLiteral("AddressList.dat");
+inline constexpr char ListFileScrambleKey = '\x5A';
+
+// The file's bytes for a text, and the text of a file's bytes: the same steps both ways.
+QByteArray ScrambledListBytes(QStringView text);
+QString UnscrambledListText(QByteArrayView bytes);
+
+// The lines of a list file, split at CR LF only. Empty when the file is missing or can't be
+// read; reading never creates a file.
+std::optional<QStringList> ReadListLines(const QString& path);
+
+// Writes the whole tree to the path. The file is replaced atomically: when the write fails,
+// the file that was there stays whole, and the result is false.
+bool WriteListLines(const QString& path, const BookmarkTree& tree);
+
+enum class ListFileLoad {
+    FromFile,
+    DefaultList,
+    // The file is there but could not be read: the tree stays empty, and the file must not be
+    // written over, or the user's list would be lost.
+    Unreadable,
+};
+
+QString ListFilePath(const QString& appFolder);
+// Fills the empty tree at start-up from the list file in the program folder, or with the
+// default list when there is no list file.
+ListFileLoad LoadListFile(BookmarkTree& tree, const QString& appFolder);
+bool SaveListFile(const BookmarkTree& tree, const QString& appFolder);
+
+} // namespace store

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QStringList>
+
+namespace store {
+
+class BookmarkTree;
+
+// Fills the tree anew from entry lines given in any order: the lines are sorted by key, and
+// the groups and the URLs of each group get fresh gapless numbers, in the order in which they
+// sorted. Reading stops at the first line that is empty after trimming or holds no separator.
+// A URL line whose group is not among the lines is dropped.
+void RebuildTree(BookmarkTree& tree, const QStringList& rawLines);
+
+// Rebuilds the tree from its own nodes, which closes the gaps that an added or removed node
+// left in the numbers.
+void RenumberTree(BookmarkTree& tree);
+
+} // namespace store
