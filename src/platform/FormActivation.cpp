@@ -1,6 +1,5 @@
 #include "platform/FormActivation.h"
 
-#include <QEvent>
 #include <QGuiApplication>
 #include <QWidget>
 #include <QWindow>
@@ -11,13 +10,6 @@ FormActivation::FormActivation(QWidget& form, std::function<void()> onActivate)
     : QObject(&form), form_(form), onActivate_(std::move(onActivate)) {
     previousFocus_ = QGuiApplication::focusWindow();
     connect(qApp, &QGuiApplication::focusWindowChanged, this, &FormActivation::FocusWindowChanged);
-    form.installEventFilter(this);
-}
-
-bool FormActivation::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == &form_ && event->type() == QEvent::Hide)
-        activeSinceShown_ = false;
-    return false;
 }
 
 void FormActivation::FocusWindowChanged(QWindow* now) {
@@ -25,9 +17,9 @@ void FormActivation::FocusWindowChanged(QWindow* now) {
     previousFocus_ = now;
     if (now == nullptr || now != form_.windowHandle())
         return;
-    if (activeSinceShown_ && !fromOwnWindow)
+    if (activeBefore_ && !fromOwnWindow)
         return;
-    activeSinceShown_ = true;
+    activeBefore_ = true;
     onActivate_();
 }
 

@@ -8,15 +8,12 @@ class QWindow;
 
 namespace platform {
 
-// A form's Activate event: raised when the form first becomes active after it was shown, and
-// each time it becomes active again after another window of this program had the focus.
-// Coming back from another program does not raise it.
+// A form's Activate event: raised when the form first becomes active, and each time it becomes
+// active again after another window of this program had the focus. Coming back from another
+// program does not raise it.
 class FormActivation final : public QObject {
 public:
     FormActivation(QWidget& form, std::function<void()> onActivate);
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void FocusWindowChanged(QWindow* now);
@@ -24,7 +21,7 @@ private:
     QWidget& form_;
     std::function<void()> onActivate_;
     QWindow* previousFocus_ = nullptr;
-    bool activeSinceShown_ = false;
+    bool activeBefore_ = false;
 };
 
 } // namespace platform

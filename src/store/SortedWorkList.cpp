@@ -3,9 +3,21 @@
 #include <algorithm>
 
 namespace store {
+namespace {
+
+// Without a locale of the user's (the C locale), lines are collated as in English, which is the
+// common neutral collation; the C locale's own comparison would order by code unit and case.
+QLocale CollationLocale() {
+    const QLocale users;
+    return users.language() == QLocale::C ? QLocale(QLocale::English, QLocale::UnitedStates)
+                                          : users;
+}
+
+} // namespace
+
 const QCollator& WorkListCollator() {
     static const QCollator collator = [] {
-        QCollator made{QLocale()};
+        QCollator made{CollationLocale()};
         made.setCaseSensitivity(Qt::CaseInsensitive);
         return made;
     }();

@@ -1,0 +1,46 @@
+#include "platform/AnsiCodec.h"
+#include "support/Printing.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(AnsiCodec, EveryByteValueSurvivesDecodingAndEncoding) {
+    QByteArray everyByte;
+    for (int value = 0; value < 256; ++value)
+        everyByte.append(static_cast<char>(value));
+
+    const QString text = platform::FromAnsi(everyByte);
+
+    ASSERT_EQ(text.size(), 256);
+    EXPECT_EQ(platform::ToAnsi(text), everyByte);
+}
+
+struct Mapping {
+    char16_t character;
+    unsigned char byte;
+};
+
+TEST(AnsiCodec, CharactersOfTheUpperHalfMapToTheirCodePageBytes) {
+    const Mapping mappings[] = {
+        {0x20AC, 0x80}, {0x2026, 0x85}, {0x0160, 0x8A}, {0x201C, 0x93}, {0x2122, 0x99},
+        {0x0178, 0x9F}, {0x00A0, 0xA0}, {0x00E9, 0xE9}, {0x00FF, 0xFF}, {0x0081, 0x81},
+    };
+    for (const Mapping& mapping : mappings) {
+        const QString text(QChar(mapping.character));
+        EXPECT_EQ(platform::ToAnsi(text), QByteArray(1, static_cast<char>(mapping.byte)))
+            << int(mapping.character);
+        EXPECT_EQ(platform::FromAnsi(QByteArray(1, static_cast<char>(mapping.byte))), text);
+    }
+}
+
+TEST(AnsiCodec, CharactersOutsideTheCodePageBecomeQuestionMarks) {
+    // A Cyrillic letter, a CJK character, a lone surrogate and a character outside the basic
+    // plane (one "?" for the pair of code units).
+    const QString text = QStringLiteral("a\u0416b\u4E2Dc") + QChar(0xD800) + u'd' +
+                         QString::fromUcs4(U"\U0001F600") + u'e';
+
+    EXPECT_EQ(platform::ToAnsi(text), QByteArray("a?b?c?d?e"));
+}
+
+} // namespace

@@ -1,0 +1,59 @@
+#include "store/Keys.h"
+#include "support/Printing.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(Keys, TwoDigitFormKeepsTheLastTwoDigits) {
+    const std::pair<int, const char*> cases[] = {
+        {1, "01"}, {9, "09"}, {10, "10"}, {12, "12"}, {99, "99"}, {100, "00"}, {101, "01"},
+    };
+    for (const auto& [number, expected] : cases)
+        EXPECT_EQ(store::TwoDigit(number), QLatin1String(expected)) << number;
+}
+
+TEST(Keys, KindAndGroupPartComeFromTheKey) {
+    EXPECT_EQ(store::GroupKey(7), QStringLiteral("ZU07"));
+    EXPECT_EQ(store::UrlKey(QStringLiteral("ZU07"), 12), QStringLiteral("ZU07 12"));
+    EXPECT_TRUE(store::IsUrlKey(u"ZU01 02"));
+    EXPECT_FALSE(store::IsUrlKey(u"ZU01"));
+    EXPECT_EQ(store::GroupPart(QStringLiteral("ZU01 02")), QStringLiteral("ZU01"));
+    EXPECT_EQ(store::GroupPart(QStringLiteral("a b c")), QStringLiteral("a"));
+    EXPECT_EQ(store::GroupPart(QStringLiteral("ZU01")), QStringLiteral("ZU01"));
+}
+
+TEST(Keys, EntryLineSplitsIntoItsFirstTwoFields) {
+    struct Case {
+        const char* line;
+        bool splits;
+        const char* key;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"ZU01\\*\\News", true, "ZU01", "News"},
+        {"ZU01 01\\*\\Site http://a", true, "ZU01 01", "Site http://a"},
+        {"ZU01\\*\\", true, "ZU01", ""},
+        {"\\*\\x", true, "", "x"},
+        {"ZU01\\*\\a\\*\\b", true, "ZU01", "a"},
+        {"ZU01 News", false, "", ""},
+        {"ZU01\\*News", false, "", ""},
+        {"", false, "", ""},
+    };
+    for (const Case& c : cases) {
+        const auto entry = store::SplitEntryLine(QString::fromLatin1(c.line));
+        ASSERT_EQ(entry.has_value(), c.splits) << c.line;
+        if (entry) {
+            EXPECT_EQ(entry->key, QLatin1String(c.key)) << c.line;
+            EXPECT_EQ(entry->text, QLatin1String(c.text)) << c.line;
+        }
+    }
+}
+
+TEST(Keys, TrimmingRemovesSpacesOnlyAtBothEnds) {
+    EXPECT_EQ(store::TrimSpaces(u"  a b  "), QStringLiteral("a b"));
+    EXPECT_EQ(store::TrimSpaces(u"   "), QString());
+    EXPECT_EQ(store::TrimSpaces(u"\ta\t"), QStringLiteral("\ta\t"));
+}
+
+} // namespace

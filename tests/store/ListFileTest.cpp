@@ -1,0 +1,175 @@
+#include "store/ListFile.h"
+#include "store/BookmarkTree.h"
+#include "store/Keys.h"
+#include "store/Rebuild.h"
+#include "support/ListFiles.h"
+#include "support/Printing.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+using store::BookmarkTree;
+using support::KeyedTexts;
+
+QString S(const char* text) {
+    return QString::fromUtf8(text);
+}
+QString Line(const char* key, const char* text) {
+    return store::EntryLine(S(key), S(text));
+}
+
+QByteArray Scrambled(QByteArray plain) {
+    for (char& byte : plain)
+        byte = static_cast<char>(byte ^ store::ListFileScrambleKey);
+    return plain;
+}
+
+class ListFile : public testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(folder.isValid()); }
+
+    QString Path(const char* name = "AddressList.dat") const { return folder.filePath(S(name)); }
+    QString AppFolder() const { return folder.path() + u'/'; }
+
+    QTemporaryDir folder;
+};
+
+TEST_F(ListFile, WritesEveryNodeAsAScrambledEntryLineEndedByCrLf) {
+    BookmarkTree tree;
+    tree.AddRoot(S("ZU01"), S("Caf\u00e9"));
+    tree.AddChild(S("ZU01"), S("ZU01 01"), S("Euro http://\u20ac"));
+
+    ASSERT_TRUE(store::WriteListLines(Path(), tree));
+
+    EXPECT_EQ(support::ReadBytes(Path()),
+              Scrambled("ZU01\\*\\Caf\xe9\r\nZU01 01\\*\\Euro http://\x80\r\n"));
+}
+
+TEST_F(ListFile, AnEmptyTreeIsAnEmptyFileThatReadsBackEmpty) {
+    BookmarkTree tree;
+    ASSERT_TRUE(store::WriteListLines(Path(), tree));
+    EXPECT_EQ(support::ReadBytes(Path()), QByteArray());
+
+    tree.AddRoot(S("ZU01"), S("stays?"));
+    store::RebuildTree(tree, *store::ReadListLines(Path()));
+    EXPECT_EQ(tree.Count(), 0);
+}
+
+TEST_F(ListFile, ATreeWrittenAndReadBackIsTheSame) {
+    BookmarkTree written;
+    store::RebuildTree(written, {Line("ZU01", "News"), Line("ZU02", "Tools"),
+                                 Line("ZU01 01", "a http://a"), Line("ZU01 02", "b http://b"),
+                                 Line("ZU02 01", "\u00c5ngstr\u00f6m http://x")});
+    ASSERT_TRUE(store::WriteListLines(Path(), written));
+
+    BookmarkTree read;
+    store::RebuildTree(read, *store::ReadListLines(Path()));
+
+    EXPECT_EQ(support::NodesOf(read), support::NodesOf(written));
+}
+
+TEST_F(ListFile, OnlyCrLfEndsALine) {
+    const std::pair<QByteArray, QStringList> cases[] = {
+        {"a\r\nb\r\n", {S("a"), S("b"), S("")}},
+        {"a\r\nb", {S("a"), S("b")}},
+        {"a\nb\n", {S("a\nb\n")}},
+        {"a\rb\r\n\r\nc", {S("a\rb"), S(""), S("c")}},
+        {"", {S("")}},
+    };
+    for (const auto& [plain, lines] : cases) {
+        support::WriteBytes(Path(), Scrambled(plain));
+        EXPECT_EQ(store::ReadListLines(Path()), lines) << plain.toStdString();
+    }
+}
+
+TEST_F(ListFile, ReadingAMissingFileOrAFolderFailsAndCreatesNothing) {
+    EXPECT_EQ(store::ReadListLines(Path()), std::nullopt);
+    EXPECT_FALSE(QFile::exists(Path()));
+
+    ASSERT_TRUE(QDir(folder.path()).mkdir(S("AddressList.dat")));
+    EXPECT_EQ(store::ReadListLines(Path()), std::nullopt);
+}
+
+TEST_F(ListFile, CharactersOutsideTheCodePageComeBackAsQuestionMarks) {
+    BookmarkTree tree;
+    tree.AddRoot(S("ZU01"), S("\u041c\u0438\u0440"));
+    ASSERT_TRUE(store::WriteListLines(Path(), tree));
+
+    EXPECT_EQ(store::ReadListLines(Path()), (QStringList{S("ZU01\\*\\???"), S("")}));
+}
+
+TEST_F(ListFile, AShorterTreeLeavesNoTraceOfALongerFile) {
+    BookmarkTree longer;
+    for (int group = 1; group <= 20; ++group)
+        longer.AddRoot(store::GroupKey(group), QStringLiteral("Group%1").arg(group));
+    ASSERT_TRUE(store::WriteListLines(Path(), longer));
+    BookmarkTree shorter;
+    shorter.AddRoot(S("ZU01"), S("Only"));
+
+    ASSERT_TRUE(store::WriteListLines(Path(), shorter));
+
+    EXPECT_EQ(support::ReadBytes(Path()), Scrambled("ZU01\\*\\Only\r\n"));
+}
+
+TEST_F(ListFile, AFailedWriteKeepsTheOldFileWhole) {
+    support::WriteListFileLines(Path(), {Line("ZU01", "Old")});
+    const QByteArray old = support::ReadBytes(Path());
+    BookmarkTree tree;
+    tree.AddRoot(S("ZU01"), S("New"));
+
+    // A list file that has become a folder, and a folder that is a file, can't be written.
+    ASSERT_TRUE(QDir(folder.path()).mkdir(S("folder.dat")));
+    EXPECT_FALSE(store::WriteListLines(Path("folder.dat"), tree));
+    EXPECT_TRUE(QFileInfo(Path("folder.dat")).isDir());
+    EXPECT_FALSE(store::WriteListLines(Path("AddressList.dat/inside.dat"), tree));
+
+    EXPECT_EQ(support::ReadBytes(Path()), old);
+}
+
+TEST_F(ListFile, WithoutAListFileTheDefaultListIsLoaded) {
+    BookmarkTree tree;
+
+    EXPECT_EQ(store::LoadListFile(tree, AppFolder()), store::ListFileLoad::DefaultList);
+
+    EXPECT_EQ(support::NodesOf(tree),
+              (KeyedTexts{{S("ZU01"), S("MostUsedURLs")},
+                          {S("ZU02"), S("Search")},
+                          {S("ZU03"), S("Group3")},
+                          {S("ZU04"), S("Group4")},
+                          {S("ZU01 01"), S("AOL https://www.aol.com/")},
+                          {S("ZU01 02"), S("FaceBook https://www.facebook.com/")},
+                          {S("ZU02 01"), S("Google https://www.google.com/")}}));
+    EXPECT_FALSE(QFile::exists(Path()));
+}
+
+TEST_F(ListFile, LoadRenumbersTheFileAndSaveWritesItBack) {
+    support::WriteListFileLines(Path(), {Line("ZU03", "Tools"), Line("ZU03 04", "t http://t")});
+    BookmarkTree tree;
+
+    EXPECT_EQ(store::LoadListFile(tree, AppFolder()), store::ListFileLoad::FromFile);
+    ASSERT_TRUE(store::SaveListFile(tree, AppFolder()));
+
+    EXPECT_EQ(support::ReadBytes(Path()),
+              Scrambled("ZU01\\*\\Tools\r\nZU01 01\\*\\t http://t\r\n"));
+}
+
+TEST_F(ListFile, AnEmptyListFileGivesAnEmptyTreeAndNoDefaultList) {
+    support::WriteBytes(Path(), {});
+    BookmarkTree tree;
+
+    EXPECT_EQ(store::LoadListFile(tree, AppFolder()), store::ListFileLoad::FromFile);
+    EXPECT_EQ(tree.Count(), 0);
+}
+
+TEST_F(ListFile, AListFileThatCantBeReadIsReportedAndLeavesTheTreeEmpty) {
+    ASSERT_TRUE(QDir(folder.path()).mkdir(S("AddressList.dat")));
+    BookmarkTree tree;
+
+    EXPECT_EQ(store::LoadListFile(tree, AppFolder()), store::ListFileLoad::Unreadable);
+    EXPECT_EQ(tree.Count(), 0);
+}
+
+} // namespace

@@ -1,0 +1,186 @@
+#include "store/Rebuild.h"
+#include "store/BookmarkTree.h"
+#include "store/Keys.h"
+#include "support/ListFiles.h"
+#include "support/Printing.h"
+
+#include <QSet>
+#include <gtest/gtest.h>
+
+namespace {
+
+using store::BookmarkTree;
+using support::KeyedTexts;
+
+QString S(const char* text) {
+    return QString::fromUtf8(text);
+}
+QString Line(const char* key, const char* text) {
+    return store::EntryLine(S(key), S(text));
+}
+
+struct RebuildCase {
+    const char* name;
+    QStringList lines;
+    KeyedTexts expected;
+
+    friend void PrintTo(const RebuildCase& c, std::ostream* out) { *out << c.name; }
+};
+
+class RebuildTreeCases : public testing::TestWithParam<RebuildCase> {};
+
+TEST_P(RebuildTreeCases, GivesTheExpectedNodesInCollectionOrder) {
+    BookmarkTree tree;
+    tree.AddRoot(S("OLD"), S("left over from before"));
+
+    store::RebuildTree(tree, GetParam().lines);
+
+    EXPECT_EQ(support::NodesOf(tree), GetParam().expected);
+    // Every URL node hangs under the group that its key names.
+    for (int index = 1; index <= tree.Count(); ++index) {
+        const store::BookmarkNode& node = *tree.Item(index);
+        if (store::IsUrlKey(node.Key())) {
+            ASSERT_NE(node.Parent(), nullptr) << node.Key().toStdString();
+            EXPECT_EQ(node.Parent()->Key(), store::GroupPart(node.Key()));
+        } else {
+            EXPECT_EQ(node.Parent(), nullptr);
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Store, RebuildTreeCases,
+    testing::Values(
+        RebuildCase{"GapsCloseAndAnOrphanIsDropped",
+                    {Line("ZU01", "News"), Line("ZU03", "Tools"), Line("ZU01 01", "a http://a"),
+                     Line("ZU01 03", "c http://c"), Line("ZU03 01", "t http://t"),
+                     Line("ZU04 01", "orphan http://o")},
+                    {{S("ZU01"), S("News")},
+                     {S("ZU02"), S("Tools")},
+                     {S("ZU01 01"), S("a http://a")},
+                     {S("ZU01 02"), S("c http://c")},
+                     {S("ZU02 01"), S("t http://t")}}},
+        RebuildCase{"NoLinesGiveAnEmptyTree", {}, {}},
+        RebuildCase{"ALoneGroupBecomesZU01WhateverItsKey",
+                    {Line("anything", "Solo")},
+                    {{S("ZU01"), S("Solo")}}},
+        RebuildCase{"LinesInAnyOrderAreSortedByKey",
+                    {Line("ZU02", "B"), Line("ZU01", "A"), Line("ZU01 02", "second http://2"),
+                     Line("ZU01 01", "first http://1")},
+                    {{S("ZU01"), S("A")},
+                     {S("ZU02"), S("B")},
+                     {S("ZU01 01"), S("first http://1")},
+                     {S("ZU01 02"), S("second http://2")}}},
+        RebuildCase{"AnEmptyLineEndsTheInput",
+                    {Line("ZU01", "A"), S(""), Line("ZU02", "B")},
+                    {{S("ZU01"), S("A")}}},
+        RebuildCase{"ALineOfSpacesEndsTheInput",
+                    {Line("ZU01", "A"), S("   "), Line("ZU02", "B")},
+                    {{S("ZU01"), S("A")}}},
+        RebuildCase{"ALineWithoutTheSeparatorEndsTheInput",
+                    {Line("ZU01", "A"), S("ZU02 B"), Line("ZU03", "C")},
+                    {{S("ZU01"), S("A")}}},
+        RebuildCase{"AGroupPartThatDiffersInCaseIsAnOrphan",
+                    {Line("ZU01", "A"), Line("zu01 01", "x http://x")},
+                    {{S("ZU01"), S("A")}}},
+        RebuildCase{"TwoGroupsOfOneKeyEachGetTheKeysUrls",
+                    {Line("ZU01", "A"), Line("ZU01", "B"), Line("ZU01 01", "x http://x")},
+                    {{S("ZU01"), S("A")},
+                     {S("ZU02"), S("B")},
+                     {S("ZU01 01"), S("x http://x")},
+                     {S("ZU02 01"), S("x http://x")}}},
+        RebuildCase{"SpacesAtTheEndOfATextGoThoseAtItsStartStay",
+                    {Line("ZU01", "  A  "), Line("ZU01 01", " x http://x  ")},
+                    {{S("ZU01"), S("  A")}, {S("ZU01 01"), S(" x http://x")}}},
+        RebuildCase{"ATextIsCutAtASecondSeparator",
+                    {Line("ZU01", "A\\*\\rest"), Line("ZU01 01", "x http://x\\*\\y")},
+                    {{S("ZU01"), S("A")}, {S("ZU01 01"), S("x http://x")}}},
+        RebuildCase{"GroupsSortWithoutRegardToCase",
+                    {Line("b", "Second"), Line("A", "First"), Line("C", "Third")},
+                    {{S("ZU01"), S("First")}, {S("ZU02"), S("Second")}, {S("ZU03"), S("Third")}}},
+        RebuildCase{
+            "EqualKeysFollowTheRestOfTheLine",
+            {Line("ZU01", "A"), Line("ZU01 01", "b http://b"), Line("ZU01 01", "a http://a")},
+            {{S("ZU01"), S("A")},
+             {S("ZU01 01"), S("a http://a")},
+             {S("ZU01 02"), S("b http://b")}}},
+        RebuildCase{"KeysOfOtherFormsStillGroupTheirUrls",
+                    {Line("Work", "W"), Line("Home", "H"), Line("Work x", "w http://w"),
+                     Line("Home y", "h http://h")},
+                    {{S("ZU01"), S("H")},
+                     {S("ZU02"), S("W")},
+                     {S("ZU01 01"), S("h http://h")},
+                     {S("ZU02 01"), S("w http://w")}}}),
+    [](const testing::TestParamInfo<RebuildCase>& param) { return std::string(param.param.name); });
+
+TEST(RebuildTree, IdenticalLinesKeepTheOrderInWhichTheyCame) {
+    BookmarkTree tree;
+    store::RebuildTree(tree, {Line("ZU01", "A"), Line("ZU01 05", "same http://s"),
+                              Line("ZU01 05", "Same http://s")});
+
+    EXPECT_EQ(tree.Item(2)->Text(), S("same http://s"));
+    EXPECT_EQ(tree.Item(3)->Text(), S("Same http://s"));
+}
+
+// Numbers past 99 repeat keys that are already there. The load keeps what it can place, with
+// unique keys, and goes on.
+TEST(RebuildTree, PastTheKeyLimitWhatCanBePlacedIsKept) {
+    QStringList lines;
+    for (int group = 1; group <= 150; ++group)
+        lines.append(store::EntryLine(QStringLiteral("G%1").arg(group, 3, 10, QChar(u'0')),
+                                      QStringLiteral("Group%1").arg(group)));
+    for (int url = 1; url <= 150; ++url)
+        lines.append(store::EntryLine(QStringLiteral("G001 %1").arg(url),
+                                      QStringLiteral("u%1 http://u").arg(url)));
+    BookmarkTree tree;
+
+    store::RebuildTree(tree, lines);
+
+    ASSERT_EQ(tree.rowCount(), 100);
+    QSet<QString> keys;
+    for (const auto& [key, text] : support::NodesOf(tree))
+        keys.insert(key);
+    EXPECT_EQ(keys.size(), tree.Count());
+    EXPECT_EQ(tree.Count(), 100 + 100);
+}
+
+TEST(RenumberTree, ClosesTheGapThatARemovedUrlLeft) {
+    BookmarkTree tree;
+    store::RebuildTree(tree, {Line("ZU01", "A"), Line("ZU01 01", "a http://a"),
+                              Line("ZU01 02", "b http://b"), Line("ZU01 03", "c http://c")});
+    tree.Remove(3);
+
+    store::RenumberTree(tree);
+
+    EXPECT_EQ(support::NodesOf(tree), (KeyedTexts{{S("ZU01"), S("A")},
+                                                  {S("ZU01 01"), S("a http://a")},
+                                                  {S("ZU01 02"), S("c http://c")}}));
+}
+
+TEST(RenumberTree, LeavesAnEmptyTreeEmptyAndAnOrderedTreeAsItIs) {
+    BookmarkTree empty;
+    store::RenumberTree(empty);
+    EXPECT_EQ(empty.Count(), 0);
+
+    BookmarkTree tree;
+    const QStringList lines = {Line("ZU01", "A"), Line("ZU02", "B"), Line("ZU01 01", "a http://a"),
+                               Line("ZU02 01", "b http://b")};
+    store::RebuildTree(tree, lines);
+    const KeyedTexts before = support::NodesOf(tree);
+
+    store::RenumberTree(tree);
+
+    EXPECT_EQ(support::NodesOf(tree), before);
+}
+
+TEST(RebuildTree, ShowsEveryGroupFolded) {
+    BookmarkTree tree;
+    store::RebuildTree(tree, {Line("ZU01", "A"), Line("ZU01 01", "a http://a")});
+    tree.SetExpanded(*tree.Item(1), true);
+
+    store::RenumberTree(tree);
+
+    EXPECT_FALSE(tree.Item(1)->Expanded());
+}
+
+} // namespace

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <utility>
+#include <vector>
+
+namespace store {
+class BookmarkTree;
+}
+
+namespace support {
+
+using KeyedTexts = std::vector<std::pair<QString, QString>>;
+
+// Writes a file in the list-file format holding exactly these lines, each ended by CR LF.
+void WriteListFileLines(const QString& path, const QStringList& lines);
+void WriteBytes(const QString& path, const QByteArray& bytes);
+QByteArray ReadBytes(const QString& path);
+
+// The tree's nodes in collection order, as (key, text) pairs.
+KeyedTexts NodesOf(const store::BookmarkTree& tree);
+
+} // namespace support
