@@ -1,0 +1,63 @@
+#include "Form1Fixture.h"
+
+#include "common/Module1.h"
+#include "mainwindow/BookmarkTreeView.h"
+#include "platform/Twips.h"
+#include "support/ListFiles.h"
+
+#include <QTest>
+#include <QTreeView>
+
+namespace twips = platform::twips;
+
+void Form1Fixture::SetUp() {
+    Module1::Reset();
+    ASSERT_TRUE(folder.isValid());
+}
+
+QString Form1Fixture::ListPath() const {
+    return folder.filePath(QStringLiteral("AddressList.dat"));
+}
+
+void Form1Fixture::WriteList(const QStringList& lines) const {
+    support::WriteListFileLines(ListPath(), lines);
+}
+
+mainwindow::Form1& Form1Fixture::Start() {
+    form = std::make_unique<mainwindow::Form1>(services);
+    form->show();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    return *form;
+}
+
+void Form1Fixture::ClickPicture() const {
+    QTest::mouseClick(&Find<QWidget>("Picture1"), Qt::LeftButton, Qt::NoModifier, QPoint(4, 4));
+}
+
+void Form1Fixture::ClickNode(const store::BookmarkNode& node, Qt::MouseButton button,
+                             Qt::KeyboardModifiers modifiers) const {
+    auto& tree = Find<QTreeView>("TreeView1");
+    const QRect rect = tree.visualRect(form->Bookmarks().IndexOf(node));
+    ASSERT_TRUE(rect.isValid()) << "the node is not shown";
+    QTest::mouseClick(tree.viewport(), button, modifiers, rect.center());
+}
+
+int Form1Fixture::OuterTop() const {
+    return twips::OuterTop(*form);
+}
+int Form1Fixture::OuterLeft() const {
+    return twips::OuterLeft(*form);
+}
+int Form1Fixture::OuterWidth() const {
+    return twips::OuterWidth(*form);
+}
+int Form1Fixture::OuterHeight() const {
+    return twips::OuterHeight(*form);
+}
+int Form1Fixture::ClientHeight() const {
+    return twips::FromPixels(form->centralWidget()->height());
+}
+
+int Form1Fixture::Measure(const char* name, int (*measure)(const QWidget&)) const {
+    return measure(Find<QWidget>(name));
+}

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "mainwindow/Form1.h"
+#include "platform/Services.h"
+#include "support/FakeProgram.h"
+#include "support/FakeShell.h"
+
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace store {
+class BookmarkNode;
+}
+
+// A main window started in a temporary program folder, with a fake shell.
+class Form1Fixture : public testing::Test {
+protected:
+    void SetUp() override;
+
+    QString ListPath() const;
+    void WriteList(const QStringList& lines) const;
+    // Creates, loads and shows the main window.
+    mainwindow::Form1& Start();
+
+    template <typename T> T& Find(const char* name) const {
+        T* found = form->findChild<T*>(QLatin1String(name));
+        if (found == nullptr)
+            throw std::runtime_error(std::string("no widget ") + name);
+        return *found;
+    }
+
+    void ClickPicture() const;
+    void ClickNode(const store::BookmarkNode& node, Qt::MouseButton button = Qt::LeftButton,
+                   Qt::KeyboardModifiers modifiers = Qt::NoModifier) const;
+
+    // Outer and client measures in twips.
+    int OuterTop() const;
+    int OuterLeft() const;
+    int OuterWidth() const;
+    int OuterHeight() const;
+    int ClientHeight() const;
+    int Measure(const char* name, int (*measure)(const QWidget&)) const;
+
+    QTemporaryDir folder;
+    support::FakeProgram program{folder.path()};
+    support::FakeShell shell;
+    platform::Services services{program, shell};
+    std::unique_ptr<mainwindow::Form1> form;
+};
+
+// One pixel in twips at the test screen's resolution, the most that a conversion may round.
+inline constexpr int OnePixel = 15;

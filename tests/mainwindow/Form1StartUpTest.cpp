@@ -1,0 +1,172 @@
+#include "Form1Fixture.h"
+
+#include "common/Module1.h"
+#include "platform/Twips.h"
+#include "store/Keys.h"
+#include "support/Printing.h"
+
+#include <QLineEdit>
+#include <QTest>
+#include <QTreeView>
+
+namespace {
+
+namespace twips = platform::twips;
+
+QString S(const char* text) {
+    return QString::fromUtf8(text);
+}
+QString Line(const char* key, const char* text) {
+    return store::EntryLine(S(key), S(text));
+}
+
+using StartUp = Form1Fixture;
+
+TEST_F(StartUp, FirstStartShowsTheDefaultListFoldedAtTheTopRight) {
+    Start();
+
+    EXPECT_EQ(Find<QLineEdit>("Text1").text(), S("AOL https://www.aol.com/"));
+    EXPECT_EQ(OuterTop(), 0);
+    EXPECT_NEAR(OuterLeft(), twips::ScreenWidth() - OuterWidth() - 400, OnePixel);
+    EXPECT_TRUE(Module1::Collapsed);
+    EXPECT_EQ(form->centralWidget()->height(), Find<QWidget>("Text1").height());
+    EXPECT_EQ(form->windowTitle(), S("Tarnwick"));
+
+    const store::BookmarkNode& first = *form->Bookmarks().Item(1);
+    EXPECT_EQ(first.Text(), S("MostUsedURLs"));
+    EXPECT_TRUE(first.Expanded());
+    EXPECT_TRUE(Find<QTreeView>("TreeView1").isExpanded(form->Bookmarks().IndexOf(first)));
+    EXPECT_FALSE(form->Bookmarks().Item(2)->Expanded());
+}
+
+TEST_F(StartUp, RecordsTheProgramFolderAndItsHelpFile) {
+    Start();
+
+    EXPECT_EQ(Module1::AppFolder, folder.path() + u'/');
+    EXPECT_EQ(program.HelpFile(), folder.path() + S("/help.chm"));
+}
+
+struct SmallListCase {
+    const char* name;
+    QStringList lines;
+    const char* urlBar;
+    bool firstGroupExpanded;
+
+    friend void PrintTo(const SmallListCase& c, std::ostream* out) { *out << c.name; }
+};
+
+class SmallLists : public Form1Fixture, public testing::WithParamInterface<SmallListCase> {};
+
+TEST_P(SmallLists, ExpandTheFirstGroupOnlyWhenTheTreeHoldsMoreThanOneNode) {
+    WriteList(GetParam().lines);
+    Start();
+
+    EXPECT_EQ(Find<QLineEdit>("Text1").text(), S(GetParam().urlBar));
+    const store::BookmarkNode* first = form->Bookmarks().Item(1);
+    EXPECT_EQ(first != nullptr && first->Expanded(), GetParam().firstGroupExpanded);
+    EXPECT_TRUE(Module1::Collapsed);
+}
+
+INSTANTIATE_TEST_SUITE_P(Form1, SmallLists,
+                         testing::Values(SmallListCase{"EmptyTree", {}, "", false},
+                                         SmallListCase{"OneGroup", {Line("ZU01", "A")}, "", false},
+                                         SmallListCase{"FirstGroupWithoutUrls",
+                                                       {Line("ZU01", "A"), Line("ZU02", "B"),
+                                                        Line("ZU02 01", "b http://b")},
+                                                       "",
+                                                       true},
+                                         SmallListCase{"FirstGroupsFirstUrl",
+                                                       {Line("ZU01", "A"),
+                                                        Line("ZU01 02", "second http://2"),
+                                                        Line("ZU01 01", "first http://1")},
+                                                       "first http://1",
+                                                       true}),
+                         [](const testing::TestParamInfo<SmallListCase>& param) {
+                             return std::string(param.param.name);
+                         });
+
+using CollapseToggle = Form1Fixture;
+
+TEST_F(CollapseToggle, TwoClicksUnfoldToTheTreeAndFoldBackToTheUrlBar) {
+    Start();
+    const int foldedHeight = OuterHeight();
+
+    ClickPicture();
+
+    EXPECT_FALSE(Module1::Collapsed);
+    EXPECT_NEAR(OuterHeight(), 3690, OnePixel);
+    EXPECT_NEAR(Measure("TreeView1", twips::Height), 3690 - 270 - 800, 2 * OnePixel);
+    EXPECT_TRUE(Find<QTreeView>("TreeView1").isVisible());
+
+    ClickPicture();
+
+    EXPECT_TRUE(Module1::Collapsed);
+    EXPECT_EQ(OuterHeight(), foldedHeight);
+    EXPECT_EQ(form->centralWidget()->height(), Find<QWidget>("Text1").height());
+}
+
+TEST_F(CollapseToggle, UnfoldingExpandsTheFirstGroupAgain) {
+    Start();
+    store::BookmarkTree& tree = form->Bookmarks();
+    tree.SetExpanded(*tree.Item(1), false);
+
+    ClickPicture();
+
+    EXPECT_TRUE(tree.Item(1)->Expanded());
+}
+
+TEST_F(CollapseToggle, AnEmptyTreeUnfoldsAndNothingElseHappens) {
+    WriteList({});
+    Start();
+
+    ClickPicture();
+
+    EXPECT_NEAR(OuterHeight(), 3690, OnePixel);
+    EXPECT_EQ(form->Bookmarks().Count(), 0);
+}
+
+using Layout = Form1Fixture;
+
+TEST_F(Layout, WideningKeepsTheBarFullWidthAndThePictureAtItsRightEnd) {
+    Start();
+    ClickPicture();
+
+    form->resize(form->width() + 200, form->height());
+    QCoreApplication::processEvents();
+
+    const int clientWidth = twips::FromPixels(form->centralWidget()->width());
+    EXPECT_NEAR(Measure("Text1", twips::Width), clientWidth, OnePixel);
+    EXPECT_NEAR(Measure("Picture1", twips::Left), clientWidth - 315, 2 * OnePixel);
+    EXPECT_NEAR(Measure("TreeView1", twips::Width), OuterWidth(), OnePixel);
+    EXPECT_EQ(Measure("TreeView1", twips::Left), twips::FromPixels(twips::ToPixels(-120)));
+}
+
+TEST_F(Layout, ThePictureButtonSitsInsideTheRightEndOfTheUrlBar) {
+    Start();
+    const QWidget& bar = Find<QWidget>("Text1");
+    const QWidget& picture = Find<QWidget>("Picture1");
+
+    EXPECT_NEAR(twips::Top(picture), 25, OnePixel);
+    EXPECT_NEAR(twips::Height(picture), 245, OnePixel);
+    EXPECT_LT(picture.x(), bar.geometry().right());
+    EXPECT_GT(picture.x(), bar.x() + bar.width() / 2);
+}
+
+TEST_F(Layout, ActivationFromAnotherOwnWindowBringsItBackToTheTopRight) {
+    Start();
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    QWidget other;
+    other.show();
+    other.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+    form->move(100, 200);
+
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+
+    EXPECT_EQ(OuterTop(), 0);
+    EXPECT_NEAR(OuterLeft(), twips::ScreenWidth() - OuterWidth() - 400, OnePixel);
+}
+
+} // namespace
