@@ -3,6 +3,7 @@
 #include "platform/RunningProgram.h"
 #include "platform/Services.h"
 #include "platform/SessionEnd.h"
+#include "platform/SystemClipboard.h"
 
 #include <QApplication>
 
@@ -13,7 +14,8 @@ int main(int argc, char* argv[]) {
 
     platform::RunningProgram program;
     platform::DesktopShell shell;
-    platform::Services services{program, shell};
+    platform::SystemClipboard clipboard;
+    platform::Services services{program, shell, clipboard};
 
     mainwindow::Form1 form1(services);
     QObject::connect(&form1, &mainwindow::Form1::Unloaded, &app, &QCoreApplication::quit,

@@ -13,6 +13,19 @@ inline bool Collapsed = false;
 inline bool RightButtonDown = false;
 inline bool CtrlDown = false;
 
+// The item dialog's mode: at most one is set, none while the dialog is not in use.
+inline bool AddUrlMode = false;
+inline bool AddGroupMode = false;
+inline bool RenameUrlMode = false;
+inline bool RenameGroupMode = false;
+inline bool DeleteMode = false;
+inline bool AboutMode = false;
+
+enum class DialogMode { AddUrl, AddGroup, RenameUrl, RenameGroup, Delete, About };
+// Sets one mode and clears the other five.
+void SetDialogMode(DialogMode mode);
+void ClearDialogMode();
+
 // Back to the state of a program that has just started.
 void Reset();
 

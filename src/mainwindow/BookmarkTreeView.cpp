@@ -2,6 +2,7 @@
 
 #include "store/BookmarkTree.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 
 namespace mainwindow {
@@ -58,6 +59,14 @@ void BookmarkTreeView::mouseReleaseEvent(QMouseEvent* event) {
         event->button() == Qt::LeftButton || event->button() == Qt::RightButton;
     if (sameNode && clickButton)
         emit NodeClick();
+}
+
+void BookmarkTreeView::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Delete) {
+        emit DeletePressed();
+        return;
+    }
+    QTreeView::keyPressEvent(event);
 }
 
 QItemSelectionModel::SelectionFlags BookmarkTreeView::selectionCommand(const QModelIndex& index,

@@ -21,10 +21,13 @@ signals:
     void MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers modifiers);
     // A press and release of the left or right button on the same node's label.
     void NodeClick();
+    // The Delete key, with any modifiers.
+    void DeletePressed();
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex& index,
                                                          const QEvent* event) const override;
 

@@ -44,6 +44,8 @@ Form1::Form1(platform::Services& services, QWidget* parent)
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Tarnwick"));
     BuildControls();
+    commands_ =
+        std::make_unique<editing::EditCommands>(bookmarks_, *this, *text1_, services.clipboard);
     BuildMenus();
     resize(twips::ToPixels(ClientWidth),
            menuBar()->sizeHint().height() + twips::ToPixels(DesignClientHeight));
@@ -70,6 +72,7 @@ void Form1::BuildControls() {
                 RecordTreeMouseDown(ButtonCode(button), ShiftCode(modifiers));
             });
     connect(treeView1_, &BookmarkTreeView::NodeClick, this, &Form1::NodeClick);
+    connect(treeView1_, &BookmarkTreeView::DeletePressed, this, [this] { commands_->Delete(); });
 
     // Created after the URL bar so that it lies over the bar's right end.
     picture1_ = new DropDownPicture(client);
@@ -85,7 +88,7 @@ void Form1::BuildMenus() {
     AddItem(*fileMenu, "f_restore", QStringLiteral("Restore"));
     fileMenu->addSeparator()->setObjectName(QStringLiteral("f_line"));
     QAction* exit = AddItem(*fileMenu, "f_exit", QStringLiteral("Exit(&X)"));
-    connect(exit, &QAction::triggered, this, &QWidget::close);
+    connect(exit, &QAction::triggered, this, &Form1::ExitCommand);
 
     editMenu_ = menuBar()->addMenu(QStringLiteral("Edit(&E)"));
     editMenu_->setObjectName(QStringLiteral("edit_menu"));
@@ -98,6 +101,14 @@ void Form1::BuildMenus() {
     moveUp_ = AddItem(*editMenu_, "e_up", QStringLiteral("Move Up"));
     moveDown_ = AddItem(*editMenu_, "e_down", QStringLiteral("Move Down"));
     connect(editMenu_, &QMenu::aboutToShow, this, &Form1::EditMenuOpening);
+    editing::EditCommands& commands = *commands_;
+    const std::pair<QAction*, void (editing::EditCommands::*)()> editCommands[] = {
+        {addUrl_, &editing::EditCommands::AddUrl},    {addGroup_, &editing::EditCommands::AddGroup},
+        {rename_, &editing::EditCommands::Rename},    {delete_, &editing::EditCommands::Delete},
+        {copy_, &editing::EditCommands::Copy},        {moveUp_, &editing::EditCommands::MoveUp},
+        {moveDown_, &editing::EditCommands::MoveDown}};
+    for (const auto& [action, command] : editCommands)
+        connect(action, &QAction::triggered, this, [&commands, command] { (commands.*command)(); });
 
     QMenu* helpMenu = menuBar()->addMenu(QStringLiteral("Help(&H)"));
     helpMenu->setObjectName(QStringLiteral("help_menu"));
@@ -193,9 +204,20 @@ void Form1::EditMenuOpening() {
     moveDown_->setEnabled(states.moveDown);
 }
 
+void Form1::ExitCommand() {
+    commands_->Dialog().Unload();
+    close();
+}
+
 void Form1::closeEvent(QCloseEvent* event) {
+    QueryUnload();
     Unload();
     event->accept();
+}
+
+// Closing is never refused; the windows that belong to this one close first.
+void Form1::QueryUnload() {
+    commands_->Dialog().Unload();
 }
 
 // Writes the list once, whichever way the window closes. A list file that could not be read
@@ -207,6 +229,7 @@ void Form1::Unload() {
     if (listFileLoad_ != store::ListFileLoad::Unreadable)
         store::SaveListFile(bookmarks_, Module1::AppFolder);
     platform::RunPendingEventsOnce();
+    commands_->Dialog().Unload();
     emit Unloaded();
 }
 

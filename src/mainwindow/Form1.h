@@ -1,5 +1,6 @@
 #pragma once
 
+#include "editing/EditCommands.h"
 #include "store/BookmarkTree.h"
 #include "store/ListFile.h"
 
@@ -27,6 +28,7 @@ public:
     ~Form1() override;
 
     store::BookmarkTree& Bookmarks() { return bookmarks_; }
+    editing::EditCommands& Commands() { return *commands_; }
 
     // The picture button's click: folds or unfolds the tree.
     void CollapseToggle();
@@ -50,12 +52,15 @@ private:
     int ClientHeight() const;
     void NodeClick();
     void EditMenuOpening();
+    void QueryUnload();
     void Unload();
+    void ExitCommand();
 
     platform::Services& services_;
     store::BookmarkTree bookmarks_;
     store::ListFileLoad listFileLoad_ = store::ListFileLoad::FromFile;
     bool unloaded_ = false;
+    std::unique_ptr<editing::EditCommands> commands_;
 
     UrlBar* text1_ = nullptr;
     DropDownPicture* picture1_ = nullptr;

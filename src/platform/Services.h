@@ -2,6 +2,7 @@
 
 namespace platform {
 
+class Clipboard;
 class Program;
 class Shell;
 
@@ -9,6 +10,7 @@ class Shell;
 struct Services {
     Program& program;
     Shell& shell;
+    Clipboard& clipboard;
 };
 
 } // namespace platform

@@ -1,4 +1,4 @@
-#include "Form1Fixture.h"
+#include "support/Form1Fixture.h"
 
 #include "mainwindow/EditMenuState.h"
 #include "store/Keys.h"

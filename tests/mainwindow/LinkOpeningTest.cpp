@@ -1,4 +1,4 @@
-#include "Form1Fixture.h"
+#include "support/Form1Fixture.h"
 
 #include "support/Printing.h"
 

@@ -2,6 +2,7 @@
 
 #include "mainwindow/Form1.h"
 #include "platform/Services.h"
+#include "support/FakeClipboard.h"
 #include "support/FakeProgram.h"
 #include "support/FakeShell.h"
 
@@ -45,7 +46,8 @@ protected:
     QTemporaryDir folder;
     support::FakeProgram program{folder.path()};
     support::FakeShell shell;
-    platform::Services services{program, shell};
+    support::FakeClipboard clipboard;
+    platform::Services services{program, shell, clipboard};
     std::unique_ptr<mainwindow::Form1> form;
 };
 

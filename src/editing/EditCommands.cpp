@@ -1,0 +1,160 @@
+#include "editing/EditCommands.h"
+
+#include "common/Module1.h"
+#include "editing/DialogLayouts.h"
+#include "editing/Form2.h"
+#include "editing/ModeActions.h"
+#include "editing/Moves.h"
+#include "platform/Clipboard.h"
+#include "platform/FormActivation.h"
+#include "platform/PendingEvents.h"
+#include "store/BookmarkTree.h"
+#include "store/Keys.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace editing {
+namespace {
+
+QString DeleteConfirmation(const QString& nodeText) {
+    return QStringLiteral("\r\n\r\n ") + nodeText + QStringLiteral("\r\n\r\n") + QString(10, u' ') +
+           QStringLiteral("Really want to delete this item?");
+}
+
+} // namespace
+
+EditCommands::EditCommands(store::BookmarkTree& tree, QWidget& mainWindow, QLineEdit& urlBar,
+                           platform::Clipboard& clipboard)
+    : tree_(tree), urlBar_(urlBar), clipboard_(clipboard),
+      dialog_(
+          mainWindow, [this](Form2& dialog) { Wire(dialog); },
+          [this] { printAfterActivation_.clear(); }) {}
+
+void EditCommands::Wire(Form2& dialog) {
+    QObject::connect(&dialog, &Form2::OkClicked, &dialog, [this] { Ok(); });
+    QObject::connect(&dialog, &Form2::CancelClicked, &dialog, [this] { Cancel(); });
+    QObject::connect(&dialog, &Form2::CloseBoxClicked, &dialog, [this] { dialog_.Unload(); });
+    new platform::FormActivation(dialog, [this, &dialog] { Activated(dialog); });
+}
+
+void EditCommands::Activated(Form2& dialog) {
+    dialog.Cls();
+    if (Module1::AddUrlMode)
+        dialog.Print(QStringLiteral(" Add a URL"));
+    if (Module1::DeleteMode && !printAfterActivation_.isEmpty()) {
+        dialog.Print(printAfterActivation_);
+        printAfterActivation_.clear();
+    }
+}
+
+// The dialog is placed once it shows, when the size of its frame is known.
+void EditCommands::ShowAndWait(Form2& dialog) {
+    dialog.show();
+    dialog.PlaceBelowMainWindow();
+    dialog.activateWindow();
+    dialog.NameField().setFocus();
+    dialog_.Wait();
+}
+
+void EditCommands::AddUrl() {
+    if (tree_.SelectedItem() == nullptr)
+        return;
+    Module1::SetDialogMode(Module1::DialogMode::AddUrl);
+    Form2& dialog = dialog_.Use();
+    LayOutForAddUrl(dialog);
+    ShowAndWait(dialog);
+}
+
+void EditCommands::AddGroup() {
+    Module1::SetDialogMode(Module1::DialogMode::AddGroup);
+    Form2& dialog = dialog_.Use();
+    LayOutForAddGroup(dialog);
+    ShowAndWait(dialog);
+}
+
+void EditCommands::Rename() {
+    const store::BookmarkNode* selected = tree_.SelectedItem();
+    if (selected == nullptr)
+        return;
+    const bool url = store::IsUrlKey(selected->Key());
+    Module1::SetDialogMode(url ? Module1::DialogMode::RenameUrl : Module1::DialogMode::RenameGroup);
+    const QString text = selected->Text();
+    const QString name = text.contains(u' ') ? text.left(text.indexOf(u' ')) : text;
+    Form2& dialog = dialog_.Use();
+    LayOutForRename(dialog,
+                    url ? QStringLiteral("Edit website name") : QStringLiteral("Edit group's name"),
+                    name);
+    ShowAndWait(dialog);
+}
+
+void EditCommands::Delete() {
+    const store::BookmarkNode* selected = tree_.SelectedItem();
+    if (selected == nullptr)
+        return;
+    Module1::SetDialogMode(Module1::DialogMode::Delete);
+    confirmedForDelete_ = tree_.IndexOf(*selected);
+    const QString confirmation = DeleteConfirmation(selected->Text());
+
+    Form2& dialog = dialog_.Use();
+    dialog.setWindowTitle(QStringLiteral("Remove item"));
+    platform::RunPendingEventsOnce();
+    LayOutForDelete(dialog);
+    const bool alreadyActive = dialog.isVisible() && dialog.isActiveWindow();
+    dialog.show();
+    dialog.PlaceForDelete();
+    dialog.activateWindow();
+    dialog.CancelButton().setFocus();
+    platform::RunPendingEventsOnce();
+    if (alreadyActive || dialog.isActiveWindow())
+        dialog.Print(confirmation);
+    else
+        printAfterActivation_ = confirmation;
+}
+
+void EditCommands::Copy() {
+    const store::BookmarkNode* selected = tree_.SelectedItem();
+    if (selected == nullptr || !store::IsUrlKey(selected->Key()))
+        return;
+    clipboard_.Clear();
+    const QStringList fields = selected->Text().split(u' ');
+    if (fields.size() >= 2)
+        clipboard_.SetText(fields[1]);
+}
+
+void EditCommands::MoveUp() {
+    if (const std::optional<QString> urlBarText = editing::MoveUp(tree_))
+        urlBar_.setText(*urlBarText);
+}
+
+void EditCommands::MoveDown() {
+    if (const std::optional<QString> urlBarText = editing::MoveDown(tree_))
+        urlBar_.setText(*urlBarText);
+}
+
+void EditCommands::Ok() {
+    const Form2* dialog = dialog_.Loaded();
+    if (dialog == nullptr)
+        return;
+    const QString name = dialog->NameField().text();
+    const QString url = dialog->UrlField().text();
+    if (Module1::AddUrlMode)
+        AddUrlAction(tree_, name, url);
+    else if (Module1::AddGroupMode)
+        AddGroupAction(tree_, name);
+    else if (Module1::RenameUrlMode)
+        RenameUrlAction(tree_, name);
+    else if (Module1::RenameGroupMode)
+        RenameGroupAction(tree_, name);
+    else if (Module1::DeleteMode)
+        DeleteAction(tree_, confirmedForDelete_);
+    Module1::ClearDialogMode();
+    dialog_.Unload();
+}
+
+void EditCommands::Cancel() {
+    Module1::ClearDialogMode();
+    dialog_.Unload();
+}
+
+} // namespace editing

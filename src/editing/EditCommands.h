@@ -1,0 +1,58 @@
+#pragma once
+
+#include "editing/ItemDialog.h"
+
+#include <QPersistentModelIndex>
+#include <QString>
+
+class QLineEdit;
+class QWidget;
+
+namespace platform {
+class Clipboard;
+}
+namespace store {
+class BookmarkTree;
+}
+
+namespace editing {
+
+class Form2;
+
+// The Edit menu's commands. Add URL, Add Group and Rename open the item dialog and wait until
+// it closes; Delete opens it and returns; the dialog's OK runs the action of its mode on the
+// node that is selected at that moment.
+class EditCommands {
+public:
+    EditCommands(store::BookmarkTree& tree, QWidget& mainWindow, QLineEdit& urlBar,
+                 platform::Clipboard& clipboard);
+
+    void AddUrl();
+    void AddGroup();
+    void Rename();
+    void Delete();
+    void Copy();
+    void MoveUp();
+    void MoveDown();
+
+    ItemDialog& Dialog() { return dialog_; }
+
+private:
+    void Wire(Form2& dialog);
+    void ShowAndWait(Form2& dialog);
+    void Activated(Form2& dialog);
+    void Ok();
+    void Cancel();
+
+    store::BookmarkTree& tree_;
+    QLineEdit& urlBar_;
+    platform::Clipboard& clipboard_;
+    ItemDialog dialog_;
+    // The node whose deletion the dialog asks to confirm.
+    QPersistentModelIndex confirmedForDelete_;
+    // The confirmation is printed after the activation that showing the dialog brings, which
+    // clears the surface.
+    QString printAfterActivation_;
+};
+
+} // namespace editing

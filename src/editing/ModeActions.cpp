@@ -1,0 +1,97 @@
+#include "editing/ModeActions.h"
+
+#include "platform/PendingEvents.h"
+#include "store/BookmarkTree.h"
+#include "store/Keys.h"
+#include "store/Rebuild.h"
+
+#include <QPersistentModelIndex>
+
+namespace editing {
+namespace {
+
+void ExpandFirstWithKey(store::BookmarkTree& tree, const QString& key) {
+    for (int index = 1; index <= tree.Count(); ++index) {
+        store::BookmarkNode& node = *tree.Item(index);
+        if (node.Key() == key) {
+            tree.SetExpanded(node, true);
+            return;
+        }
+    }
+}
+
+QString LastGroupKey(const store::BookmarkTree& tree) {
+    QString last;
+    for (int index = 1; index <= tree.Count(); ++index) {
+        if (!store::IsUrlKey(tree.Item(index)->Key()))
+            last = tree.Item(index)->Key();
+    }
+    return last;
+}
+
+} // namespace
+
+QString WithoutSpaces(QString text) {
+    return text.remove(u' ');
+}
+
+void AddUrlAction(store::BookmarkTree& tree, const QString& name, const QString& url) {
+    if (url.isEmpty() || url == QLatin1String("http://"))
+        return;
+    const store::BookmarkNode* selected = tree.SelectedItem();
+    if (selected == nullptr)
+        return;
+    const QString key = selected->Key();
+    if (!store::IsUrlKey(key)) {
+        const int urls = static_cast<int>(selected->Children().size());
+        // The key scheme has two digits: the 100th URL of a group is refused.
+        if (urls >= store::MaxNumber)
+            return;
+        tree.AddChild(key, store::UrlKey(key, urls + 1),
+                      WithoutSpaces(name) + u' ' + store::TrimSpaces(url));
+    }
+    store::RenumberTree(tree);
+    ExpandFirstWithKey(tree, key);
+}
+
+void AddGroupAction(store::BookmarkTree& tree, const QString& name) {
+    if (name.isEmpty())
+        return;
+    // The key scheme has two digits: the 100th group is refused.
+    if (tree.rowCount() >= store::MaxNumber)
+        return;
+    const QString last = LastGroupKey(tree);
+    const int number = last.isEmpty() ? 1 : last.mid(store::GroupKeyPrefix.size()).toInt() + 1;
+    tree.AddRoot(store::GroupKey(number), WithoutSpaces(name));
+    store::RenumberTree(tree);
+}
+
+void RenameUrlAction(store::BookmarkTree& tree, const QString& name) {
+    store::BookmarkNode* selected = tree.SelectedItem();
+    if (name.isEmpty() || selected == nullptr || !store::IsUrlKey(selected->Key()))
+        return;
+    const QStringList fields = selected->Text().split(u' ');
+    if (fields.size() < 2)
+        return;
+    tree.SetText(*selected, WithoutSpaces(name) + u' ' + fields[1]);
+}
+
+void RenameGroupAction(store::BookmarkTree& tree, const QString& name) {
+    store::BookmarkNode* selected = tree.SelectedItem();
+    if (name.isEmpty() || selected == nullptr || store::IsUrlKey(selected->Key()))
+        return;
+    tree.SetText(*selected, WithoutSpaces(name));
+}
+
+void DeleteAction(store::BookmarkTree& tree, const QPersistentModelIndex& confirmed) {
+    const store::BookmarkNode* node = tree.NodeAt(confirmed);
+    if (node == nullptr)
+        return;
+    const QString key = store::GroupPart(node->Key());
+    tree.Remove(node->Index());
+    platform::RunPendingEventsOnce();
+    store::RenumberTree(tree);
+    ExpandFirstWithKey(tree, key);
+}
+
+} // namespace editing

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QString>
+
+class QPersistentModelIndex;
+
+namespace store {
+class BookmarkTree;
+}
+
+// What the item dialog's OK does to the bookmark tree in each mode. Each action reads the tree's
+// selection as it is when OK is pressed, and a refused input changes nothing.
+namespace editing {
+
+// Every space character goes, wherever it stands.
+QString WithoutSpaces(QString text);
+
+// Adds a URL as the last of the selected group's URLs, renumbers, and shows the group
+// unfolded. "http://" alone, exactly as typed, counts as no URL.
+void AddUrlAction(store::BookmarkTree& tree, const QString& name, const QString& url);
+// Adds a group after the last one and renumbers.
+void AddGroupAction(store::BookmarkTree& tree, const QString& name);
+// Give the selected URL node a new website name, or the selected group a new name.
+void RenameUrlAction(store::BookmarkTree& tree, const QString& name);
+void RenameGroupAction(store::BookmarkTree& tree, const QString& name);
+// Removes the node that the user confirmed, a group with its URLs, renumbers, and shows the
+// group that now holds the removed node's place unfolded. A node that is gone meanwhile (the
+// tree was rebuilt) is not looked for under another identity: nothing is removed then.
+void DeleteAction(store::BookmarkTree& tree, const QPersistentModelIndex& confirmed);
+
+} // namespace editing

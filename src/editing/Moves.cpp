@@ -1,0 +1,98 @@
+#include "editing/Moves.h"
+
+#include "store/BookmarkTree.h"
+#include "store/Keys.h"
+#include "store/SortedWorkList.h"
+
+namespace editing {
+namespace {
+
+// The URL keeps its key, so its place; the texts change places, and the moved text stays
+// selected.
+void ExchangeTexts(store::BookmarkTree& tree, store::BookmarkNode& selected,
+                   store::BookmarkNode& neighbour) {
+    const QString moved = selected.Text();
+    tree.SetText(selected, neighbour.Text());
+    tree.SetText(neighbour, moved);
+    tree.Select(neighbour);
+}
+
+// The two groups exchange their keys, and the URLs of each the group part of theirs; the tree
+// is then filled again in key order without renumbering. Only the four leading characters of
+// a key change, never a text, even one that holds a group key.
+std::optional<QString> GroupExchange(store::BookmarkTree& tree, const QString& ownKey,
+                                     const QString& otherKey) {
+    const qsizetype keyLength = ownKey.size();
+    store::SortedWorkList groupLines;
+    store::SortedWorkList urlLines;
+    for (int index = 1; index <= tree.Count(); ++index) {
+        const store::BookmarkNode& node = *tree.Item(index);
+        QString key = node.Key();
+        if (key.left(keyLength) == ownKey)
+            key = otherKey + key.mid(keyLength);
+        else if (key.left(keyLength) == otherKey)
+            key = ownKey + key.mid(keyLength);
+        // The kind goes by the key, as in a rebuild, so that a group whose name holds a space
+        // keeps its place and its URLs.
+        (store::IsUrlKey(key) ? urlLines : groupLines).Add(store::EntryLine(key, node.Text()));
+    }
+
+    tree.BeginRebuild();
+    tree.Clear();
+    for (const QString& line : groupLines.Lines()) {
+        const std::optional<store::Entry> entry = store::SplitEntryLine(line);
+        tree.AddRoot(entry->key, entry->text);
+    }
+    for (const QString& line : urlLines.Lines()) {
+        const std::optional<store::Entry> entry = store::SplitEntryLine(line);
+        tree.AddChild(store::GroupPart(entry->key), entry->key, entry->text);
+    }
+    tree.EndRebuild();
+
+    if (tree.Count() < 2)
+        return std::nullopt;
+    store::BookmarkNode& firstGroup = *tree.Item(1);
+    tree.SetExpanded(firstGroup, true);
+    if (const store::BookmarkNode* firstUrl = tree.FirstChild(firstGroup))
+        return firstUrl->Text();
+    return std::nullopt;
+}
+
+int UrlNumber(const QString& key) {
+    return key.mid(key.indexOf(u' ') + 1).toInt();
+}
+
+} // namespace
+
+std::optional<QString> MoveUp(store::BookmarkTree& tree) {
+    store::BookmarkNode* selected = tree.SelectedItem();
+    if (selected == nullptr)
+        return std::nullopt;
+    store::BookmarkNode* previous = tree.PreviousSibling(*selected);
+    if (store::IsUrlKey(selected->Key())) {
+        if (UrlNumber(selected->Key()) > 1 && previous != nullptr)
+            ExchangeTexts(tree, *selected, *previous);
+        return std::nullopt;
+    }
+    if (selected->Index() < 2 || previous == nullptr)
+        return std::nullopt;
+    return GroupExchange(tree, selected->Key(), previous->Key());
+}
+
+std::optional<QString> MoveDown(store::BookmarkTree& tree) {
+    store::BookmarkNode* selected = tree.SelectedItem();
+    if (selected == nullptr)
+        return std::nullopt;
+    if (store::IsUrlKey(selected->Key())) {
+        store::BookmarkNode* next = tree.Item(selected->Index() + 1);
+        if (next != nullptr && store::GroupPart(next->Key()) == store::GroupPart(selected->Key()))
+            ExchangeTexts(tree, *selected, *next);
+        return std::nullopt;
+    }
+    store::BookmarkNode* next = tree.NextSibling(*selected);
+    if (next == nullptr)
+        return std::nullopt;
+    return GroupExchange(tree, selected->Key(), next->Key());
+}
+
+} // namespace editing
