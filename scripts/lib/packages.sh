@@ -1,0 +1,34 @@
+# shellcheck shell=bash disable=SC2034
+# The Debian packages that Tarnwick needs, and the function that installs the missing ones.
+# Sourced by scripts/run, scripts/test and scripts/bench.
+
+# The compiler, the build tools, Qt (which brings the OpenGL headers its CMake files ask for),
+# GoogleTest and Google Benchmark, and a font for Qt to draw the window's text with.
+TARNWICK_BUILD_PACKAGES=(cmake ninja-build g++ qt6-base-dev libgtest-dev libbenchmark-dev
+    fonts-dejavu-core)
+# The program opens URLs with the desktop's default handler.
+TARNWICK_RUN_PACKAGES=(xdg-utils)
+# The end-to-end test runs the program on an X server of its own and drives it with xdotool.
+TARNWICK_TEST_PACKAGES=(xvfb xdotool)
+
+# Installs those of the given packages that are not installed yet; does nothing when all are.
+install_missing_packages() {
+    local package
+    local missing=()
+    for package in "$@"; do
+        if [[ "$(dpkg-query -W -f='${db:Status-Status}' "$package" 2>/dev/null)" != installed ]]; then
+            missing+=("$package")
+        fi
+    done
+    if ((${#missing[@]} == 0)); then
+        return 0
+    fi
+    local sudo=()
+    if ((EUID != 0)); then
+        sudo=(sudo)
+    fi
+    echo "Installing the missing packages: ${missing[*]}" >&2
+    "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -q &&
+        "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive \
+            apt-get install -y -q --no-install-recommends "${missing[@]}"
+}
