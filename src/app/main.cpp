@@ -1,9 +1,12 @@
 #include "mainwindow/Form1.h"
+#include "platform/Clock.h"
+#include "platform/DesktopProgramStarter.h"
 #include "platform/DesktopShell.h"
 #include "platform/RunningProgram.h"
 #include "platform/Services.h"
 #include "platform/SessionEnd.h"
 #include "platform/SystemClipboard.h"
+#include "platform/WidgetFileDialog.h"
 
 #include <QApplication>
 
@@ -19,7 +22,10 @@ int main(int argc, char* argv[]) {
     platform::RunningProgram program;
     platform::DesktopShell shell;
     platform::SystemClipboard clipboard;
-    platform::Services services{program, shell, clipboard};
+    platform::WidgetFileDialog fileDialog;
+    platform::SystemClock clock;
+    platform::DesktopProgramStarter starter(program, shell);
+    platform::Services services{program, shell, clipboard, fileDialog, clock, starter};
 
     mainwindow::Form1 form1(services);
     QObject::connect(&form1, &mainwindow::Form1::Unloaded, &app, &QCoreApplication::quit,

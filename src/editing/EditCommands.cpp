@@ -35,13 +35,25 @@ void EditCommands::Wire(Form2& dialog) {
     QObject::connect(&dialog, &Form2::OkClicked, &dialog, [this] { Ok(); });
     QObject::connect(&dialog, &Form2::CancelClicked, &dialog, [this] { Cancel(); });
     QObject::connect(&dialog, &Form2::CloseBoxClicked, &dialog, [this] { dialog_.Unload(); });
+    QObject::connect(&dialog, &Form2::LinkClicked, &dialog, [this, &dialog] {
+        if (openLink_)
+            openLink_(dialog);
+    });
     new platform::FormActivation(dialog, [this, &dialog] { Activated(dialog); });
+}
+
+void EditCommands::SetAboutHandlers(std::function<void(Form2&)> printAbout,
+                                    std::function<void(const Form2&)> openLink) {
+    printAbout_ = std::move(printAbout);
+    openLink_ = std::move(openLink);
 }
 
 void EditCommands::Activated(Form2& dialog) {
     dialog.Cls();
     if (Module1::AddUrlMode)
         dialog.Print(QStringLiteral(" Add a URL"));
+    if (Module1::AboutMode && printAbout_)
+        printAbout_(dialog);
     if (Module1::DeleteMode && !printAfterActivation_.isEmpty()) {
         dialog.Print(printAfterActivation_);
         printAfterActivation_.clear();

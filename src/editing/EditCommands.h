@@ -4,6 +4,7 @@
 
 #include <QPersistentModelIndex>
 #include <QString>
+#include <functional>
 
 class QLineEdit;
 class QWidget;
@@ -37,6 +38,11 @@ public:
 
     ItemDialog& Dialog() { return dialog_; }
 
+    // The About content belongs to the help: what the dialog prints when it is activated in
+    // about mode, and what its link label does.
+    void SetAboutHandlers(std::function<void(Form2&)> printAbout,
+                          std::function<void(const Form2&)> openLink);
+
 private:
     void Wire(Form2& dialog);
     void ShowAndWait(Form2& dialog);
@@ -53,6 +59,8 @@ private:
     // The confirmation is printed after the activation that showing the dialog brings, which
     // clears the surface.
     QString printAfterActivation_;
+    std::function<void(Form2&)> printAbout_;
+    std::function<void(const Form2&)> openLink_;
 };
 
 } // namespace editing

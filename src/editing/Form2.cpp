@@ -5,6 +5,7 @@
 #include <QCloseEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
 
@@ -72,6 +73,7 @@ Form2::Form2(QWidget& mainWindow)
     linkPalette.setColor(QPalette::WindowText, QColor(0, 0, 255));
     label4_->setPalette(linkPalette);
     label4_->setCursor(Qt::PointingHandCursor);
+    label4_->installEventFilter(this);
 
     setTabOrder(text1_, command1_);
     setTabOrder(command1_, command2_);
@@ -116,6 +118,13 @@ void Form2::paintEvent(QPaintEvent*) {
         painter.drawText(0, baseline, line);
         baseline += metrics.lineSpacing();
     }
+}
+
+bool Form2::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == label4_ && event->type() == QEvent::MouseButtonRelease &&
+        static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton)
+        emit LinkClicked();
+    return QWidget::eventFilter(watched, event);
 }
 
 void Form2::closeEvent(QCloseEvent* event) {

@@ -44,10 +44,12 @@ signals:
     void OkClicked();
     void CancelClicked();
     void CloseBoxClicked();
+    void LinkClicked();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     QWidget& mainWindow_;

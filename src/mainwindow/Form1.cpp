@@ -13,6 +13,7 @@
 #include "platform/Services.h"
 #include "platform/Shell.h"
 #include "platform/Twips.h"
+#include "store/ListFile.h"
 
 #include <QCloseEvent>
 #include <QMenuBar>
@@ -46,6 +47,10 @@ Form1::Form1(platform::Services& services, QWidget* parent)
     BuildControls();
     commands_ =
         std::make_unique<editing::EditCommands>(bookmarks_, *this, *text1_, services.clipboard);
+    backupCommands_ = std::make_unique<backup::BackupCommands>(bookmarks_, *this,
+                                                               services.fileDialog, services.clock);
+    helpCommands_ =
+        std::make_unique<help::HelpCommands>(*commands_, services.starter, services.shell);
     BuildMenus();
     resize(twips::ToPixels(ClientWidth),
            menuBar()->sizeHint().height() + twips::ToPixels(DesignClientHeight));
@@ -84,8 +89,10 @@ void Form1::BuildControls() {
 void Form1::BuildMenus() {
     QMenu* fileMenu = menuBar()->addMenu(QStringLiteral("File(&F)"));
     fileMenu->setObjectName(QStringLiteral("file_menu"));
-    AddItem(*fileMenu, "f_backup", QStringLiteral("Backup"));
-    AddItem(*fileMenu, "f_restore", QStringLiteral("Restore"));
+    connect(AddItem(*fileMenu, "f_backup", QStringLiteral("Backup")), &QAction::triggered, this,
+            [this] { backupCommands_->Backup(); });
+    connect(AddItem(*fileMenu, "f_restore", QStringLiteral("Restore")), &QAction::triggered, this,
+            &Form1::RestoreCommand);
     fileMenu->addSeparator()->setObjectName(QStringLiteral("f_line"));
     QAction* exit = AddItem(*fileMenu, "f_exit", QStringLiteral("Exit(&X)"));
     connect(exit, &QAction::triggered, this, &Form1::ExitCommand);
@@ -112,8 +119,11 @@ void Form1::BuildMenus() {
 
     QMenu* helpMenu = menuBar()->addMenu(QStringLiteral("Help(&H)"));
     helpMenu->setObjectName(QStringLiteral("help_menu"));
-    AddItem(*helpMenu, "h_help", QStringLiteral("Help"))->setShortcut(Qt::Key_F1);
-    AddItem(*helpMenu, "h_about", QStringLiteral("About..."));
+    QAction* help = AddItem(*helpMenu, "h_help", QStringLiteral("Help"));
+    help->setShortcut(Qt::Key_F1);
+    connect(help, &QAction::triggered, this, [this] { helpCommands_->Help(); });
+    connect(AddItem(*helpMenu, "h_about", QStringLiteral("About...")), &QAction::triggered, this,
+            [this] { helpCommands_->About(); });
 }
 
 void Form1::Load() {
@@ -122,7 +132,8 @@ void Form1::Load() {
         Module1::AppFolder += u'/';
     services_.program.SetHelpFile(Module1::AppFolder + QStringLiteral("help.chm"));
     text1_->clear();
-    listFileLoad_ = store::LoadListFile(bookmarks_, Module1::AppFolder);
+    mayWriteListFile_ =
+        store::LoadListFile(bookmarks_, Module1::AppFolder) != store::ListFileLoad::Unreadable;
     if (bookmarks_.Count() > 1) {
         store::BookmarkNode& firstGroup = *bookmarks_.Item(1);
         bookmarks_.SetExpanded(firstGroup, true);
@@ -204,6 +215,11 @@ void Form1::EditMenuOpening() {
     moveDown_->setEnabled(states.moveDown);
 }
 
+void Form1::RestoreCommand() {
+    if (backupCommands_->Restore())
+        mayWriteListFile_ = true;
+}
+
 void Form1::ExitCommand() {
     commands_->Dialog().Unload();
     close();
@@ -226,7 +242,7 @@ void Form1::Unload() {
     if (unloaded_)
         return;
     unloaded_ = true;
-    if (listFileLoad_ != store::ListFileLoad::Unreadable)
+    if (mayWriteListFile_)
         store::SaveListFile(bookmarks_, Module1::AppFolder);
     platform::RunPendingEventsOnce();
     commands_->Dialog().Unload();

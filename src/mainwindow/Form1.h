@@ -1,8 +1,9 @@
 #pragma once
 
+#include "backup/BackupCommands.h"
 #include "editing/EditCommands.h"
+#include "help/HelpCommands.h"
 #include "store/BookmarkTree.h"
-#include "store/ListFile.h"
 
 #include <QMainWindow>
 
@@ -29,6 +30,7 @@ public:
 
     store::BookmarkTree& Bookmarks() { return bookmarks_; }
     editing::EditCommands& Commands() { return *commands_; }
+    help::HelpCommands& Help() { return *helpCommands_; }
 
     // The picture button's click: folds or unfolds the tree.
     void CollapseToggle();
@@ -55,12 +57,17 @@ private:
     void QueryUnload();
     void Unload();
     void ExitCommand();
+    void RestoreCommand();
 
     platform::Services& services_;
     store::BookmarkTree bookmarks_;
-    store::ListFileLoad listFileLoad_ = store::ListFileLoad::FromFile;
+    // A list file that could not be read at start-up is left as it is, unless the user
+    // restores a list in its place.
+    bool mayWriteListFile_ = true;
     bool unloaded_ = false;
     std::unique_ptr<editing::EditCommands> commands_;
+    std::unique_ptr<backup::BackupCommands> backupCommands_;
+    std::unique_ptr<help::HelpCommands> helpCommands_;
 
     UrlBar* text1_ = nullptr;
     DropDownPicture* picture1_ = nullptr;

@@ -3,7 +3,10 @@
 namespace platform {
 
 class Clipboard;
+class Clock;
+class FileDialog;
 class Program;
+class ProgramStarter;
 class Shell;
 
 // The platform services that the windows use, handed to them in one bundle at construction.
@@ -11,6 +14,9 @@ struct Services {
     Program& program;
     Shell& shell;
     Clipboard& clipboard;
+    FileDialog& fileDialog;
+    Clock& clock;
+    ProgramStarter& starter;
 };
 
 } // namespace platform

@@ -3,6 +3,7 @@
 #include "mainwindow/Form1.h"
 #include "platform/Services.h"
 #include "support/FakeClipboard.h"
+#include "support/FakeDialogs.h"
 #include "support/FakeProgram.h"
 #include "support/FakeShell.h"
 
@@ -47,7 +48,10 @@ protected:
     support::FakeProgram program{folder.path()};
     support::FakeShell shell;
     support::FakeClipboard clipboard;
-    platform::Services services{program, shell, clipboard};
+    support::FakeFileDialog fileDialog;
+    support::FakeClock clock;
+    support::FakeProgramStarter starter;
+    platform::Services services{program, shell, clipboard, fileDialog, clock, starter};
     std::unique_ptr<mainwindow::Form1> form;
 };
 

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QDate>
+#include <QString>
+
+class QWidget;
+
+namespace platform {
+class Clock;
+class FileDialog;
+} // namespace platform
+namespace store {
+class BookmarkTree;
+}
+
+namespace backup {
+
+// The dialogs list the list file and the backup files.
+inline const QString BackupFilter = QStringLiteral("Addr*.dat");
+
+// "AddressList-", the year, the month and the day in two digits each, ".dat".
+QString DefaultBackupName(const QDate& date);
+
+// Backup writes the whole tree to a file of the user's choice in the list file's format;
+// Restore reads such a file back in place of the tree. Each shows the chosen file's name in the
+// main window's caption when it succeeds, and only then.
+class BackupCommands {
+public:
+    BackupCommands(store::BookmarkTree& tree, QWidget& mainWindow, platform::FileDialog& dialog,
+                   const platform::Clock& clock);
+
+    void Backup();
+    // True when the tree was replaced by the file's content.
+    bool Restore();
+
+private:
+    store::BookmarkTree& tree_;
+    QWidget& mainWindow_;
+    platform::FileDialog& dialog_;
+    const platform::Clock& clock_;
+};
+
+} // namespace backup

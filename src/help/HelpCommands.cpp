@@ -1,0 +1,62 @@
+#include "help/HelpCommands.h"
+
+#include "common/Module1.h"
+#include "editing/EditCommands.h"
+#include "editing/Form2.h"
+#include "help/AboutContent.h"
+#include "platform/ProgramStarter.h"
+#include "platform/Shell.h"
+#include "platform/Twips.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace help {
+
+namespace twips = platform::twips;
+
+HelpCommands::HelpCommands(editing::EditCommands& commands, platform::ProgramStarter& starter,
+                           platform::Shell& shell)
+    : commands_(commands), starter_(starter), shell_(shell) {
+    commands_.SetAboutHandlers(
+        [](editing::Form2& dialog) {
+            for (const QString& line : AboutLines())
+                dialog.Print(line);
+        },
+        [this](const editing::Form2& dialog) { OpenLink(dialog); });
+}
+
+// The help file is named without a folder, as the help viewer expects it.
+void HelpCommands::Help() {
+    starter_.Start(HelpCommandLine);
+}
+
+void HelpCommands::About() {
+    Module1::SetDialogMode(Module1::DialogMode::About);
+    editing::Form2& dialog = commands_.Dialog().Use();
+    dialog.NameLabel().hide();
+    QLabel& contact = dialog.UrlLabel();
+    QLabel& link = dialog.LinkLabel();
+    contact.move(twips::ToPixels(300), twips::ToPixels(700));
+    twips::SetTop(link, 700);
+    contact.show();
+    link.show();
+    contact.setText(QStringLiteral("Contact us:"));
+    contact.adjustSize();
+    link.setText(MakerAddress);
+    link.adjustSize();
+    for (QWidget* hidden : QList<QWidget*>{
+             &dialog.OkButton(), &dialog.CancelButton(), &dialog.FavoritesButton(),
+             &dialog.NameField(), &dialog.UrlField(), &dialog.HintLabel(), &dialog.BrowserButton()})
+        hidden->hide();
+    dialog.setWindowTitle(QStringLiteral("About"));
+    dialog.show();
+    dialog.activateWindow();
+}
+
+void HelpCommands::OpenLink(const editing::Form2& dialog) {
+    shell_.Open(dialog.LinkLabel().text());
+}
+
+} // namespace help

@@ -1,0 +1,107 @@
+#include "common/Module1.h"
+#include "editing/Form2.h"
+#include "help/AboutContent.h"
+#include "platform/Twips.h"
+#include "support/DialogDriving.h"
+#include "support/Form1Fixture.h"
+#include "support/Printing.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+namespace {
+
+namespace twips = platform::twips;
+using editing::Form2;
+
+QString S(const char* text) {
+    return QString::fromUtf8(text);
+}
+
+bool GiveFocus(QWidget& window) {
+    window.activateWindow();
+    return QTest::qWaitFor([&] { return QGuiApplication::focusWindow() == window.windowHandle(); },
+                           2000);
+}
+
+class About : public Form1Fixture {
+protected:
+    void SetUp() override {
+        Form1Fixture::SetUp();
+        Start();
+    }
+
+    Form2* Dialog() const { return form->Commands().Dialog().Loaded(); }
+};
+
+const QStringList ExpectedLines = {
+    S(""), S("             Tarnwick  version ") + S(TARNWICK_VERSION),           S(""), S(""),
+    S(""), S("             E-mail :               support@tarnwick.example.com")};
+
+TEST_F(About, ShowsTheContactLabelsAndTheTextWithoutOkOrCancel) {
+    Find<QAction>("h_about").trigger();
+
+    Form2* dialog = Dialog();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_TRUE(Module1::AboutMode);
+    EXPECT_EQ(dialog->windowTitle(), S("About"));
+    EXPECT_EQ(dialog->UrlLabel().text(), S("Contact us:"));
+    EXPECT_EQ(dialog->LinkLabel().text(), help::MakerAddress);
+    EXPECT_NEAR(twips::Left(dialog->UrlLabel()), 300, OnePixel);
+    EXPECT_NEAR(twips::Top(dialog->UrlLabel()), 700, OnePixel);
+    EXPECT_NEAR(twips::Left(dialog->LinkLabel()), 1800, OnePixel);
+    EXPECT_NEAR(twips::Top(dialog->LinkLabel()), 700, OnePixel);
+    EXPECT_EQ(dialog->LinkLabel().cursor().shape(), Qt::PointingHandCursor);
+    EXPECT_TRUE(dialog->LinkLabel().font().underline());
+    for (QWidget* hidden :
+         QList<QWidget*>{&dialog->OkButton(), &dialog->CancelButton(), &dialog->NameField(),
+                         &dialog->UrlField(), &dialog->NameLabel(), &dialog->HintLabel(),
+                         &dialog->BrowserButton(), &dialog->FavoritesButton()})
+        EXPECT_FALSE(hidden->isVisibleTo(dialog)) << hidden->objectName().toStdString();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !dialog->PrintedLines().isEmpty(); }, 2000));
+    EXPECT_EQ(dialog->PrintedLines(), ExpectedLines);
+}
+
+TEST_F(About, EachActivationPrintsTheTextOnceOnAClearedSurface) {
+    Find<QAction>("h_about").trigger();
+    Form2* dialog = Dialog();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !dialog->PrintedLines().isEmpty(); }, 2000));
+
+    for (int round = 0; round < 2; ++round) {
+        ASSERT_TRUE(GiveFocus(*form));
+        ASSERT_TRUE(GiveFocus(*dialog));
+        EXPECT_EQ(dialog->PrintedLines(), ExpectedLines);
+    }
+}
+
+TEST_F(About, TheLinkOpensTheMakersAddressAndTheDialogStays) {
+    Find<QAction>("h_about").trigger();
+    Form2* dialog = Dialog();
+
+    QTest::mouseClick(&dialog->LinkLabel(), Qt::LeftButton);
+
+    EXPECT_EQ(shell.opened, QStringList{help::MakerAddress});
+    EXPECT_EQ(Dialog(), dialog);
+}
+
+TEST_F(About, ChosenWhileAddGroupWaitsItTakesTheDialogOverAndNothingIsAdded) {
+    const int before = form->Bookmarks().Count();
+    support::WhileDialogWaits(
+        form->Commands(), [&] { Find<QAction>("e_addgroup").trigger(); },
+        [&](Form2& dialog) {
+            dialog.NameField().setText(S("Unwanted"));
+            Find<QAction>("h_about").trigger();
+            EXPECT_EQ(Dialog(), &dialog);
+            EXPECT_TRUE(Module1::AboutMode);
+            EXPECT_FALSE(Module1::AddGroupMode);
+            dialog.close();
+        });
+
+    EXPECT_EQ(form->Bookmarks().Count(), before);
+    EXPECT_FALSE(Module1::AboutMode);
+}
+
+} // namespace

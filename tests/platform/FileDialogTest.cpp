@@ -1,0 +1,41 @@
+#include "platform/WidgetFileDialog.h"
+
+#include <QDir>
+#include <QFileDialog>
+#include <gtest/gtest.h>
+
+namespace {
+
+QString S(const char* text) {
+    return QString::fromUtf8(text);
+}
+
+TEST(WidgetFileDialog, TheSaveDialogTakesTheFilterTheNameAndAsksBeforeReplacing) {
+    const QString folderBefore = QDir::currentPath();
+    QFileDialog dialog;
+
+    platform::WidgetFileDialog::Configure(dialog, platform::WidgetFileDialog::Purpose::Save,
+                                          {S("Addr*.dat"), S("AddressList-20260305.dat")});
+
+    EXPECT_EQ(dialog.nameFilters(), QStringList{S("Addr*.dat (Addr*.dat)")});
+    EXPECT_EQ(dialog.acceptMode(), QFileDialog::AcceptSave);
+    EXPECT_FALSE(dialog.testOption(QFileDialog::DontConfirmOverwrite));
+    EXPECT_TRUE(dialog.testOption(QFileDialog::DontUseNativeDialog));
+    EXPECT_EQ(dialog.defaultSuffix(), QString());
+    ASSERT_EQ(dialog.selectedFiles().size(), 1);
+    EXPECT_TRUE(dialog.selectedFiles().front().endsWith(S("/AddressList-20260305.dat")));
+    EXPECT_EQ(QDir::currentPath(), folderBefore);
+}
+
+TEST(WidgetFileDialog, TheOpenDialogTakesAnExistingFile) {
+    QFileDialog dialog;
+
+    platform::WidgetFileDialog::Configure(dialog, platform::WidgetFileDialog::Purpose::Open,
+                                          {S("Addr*.dat"), QString()});
+
+    EXPECT_EQ(dialog.acceptMode(), QFileDialog::AcceptOpen);
+    EXPECT_EQ(dialog.fileMode(), QFileDialog::ExistingFile);
+    EXPECT_EQ(dialog.nameFilters(), QStringList{S("Addr*.dat (Addr*.dat)")});
+}
+
+} // namespace

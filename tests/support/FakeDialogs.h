@@ -1,0 +1,50 @@
+#pragma once
+
+#include "platform/Clock.h"
+#include "platform/FileDialog.h"
+#include "platform/ProgramStarter.h"
+
+#include <QStringList>
+#include <vector>
+
+namespace support {
+
+// A file dialog that answers with the path a test scripted (nothing: Cancel) and records what
+// it was asked.
+class FakeFileDialog final : public platform::FileDialog {
+public:
+    std::optional<QString> ShowSave(const platform::FileDialogRequest& request) override {
+        return Answer(QStringLiteral("save"), request);
+    }
+    std::optional<QString> ShowOpen(const platform::FileDialogRequest& request) override {
+        return Answer(QStringLiteral("open"), request);
+    }
+
+    std::optional<QString> nextAnswer;
+    QStringList purposes;
+    std::vector<platform::FileDialogRequest> requests;
+
+private:
+    std::optional<QString> Answer(const QString& purpose,
+                                  const platform::FileDialogRequest& request) {
+        purposes.append(purpose);
+        requests.push_back(request);
+        return std::exchange(nextAnswer, std::nullopt);
+    }
+};
+
+class FakeClock final : public platform::Clock {
+public:
+    QDate Today() const override { return today; }
+
+    QDate today{2026, 3, 5};
+};
+
+class FakeProgramStarter final : public platform::ProgramStarter {
+public:
+    void Start(const QString& commandLine) override { started.append(commandLine); }
+
+    QStringList started;
+};
+
+} // namespace support
