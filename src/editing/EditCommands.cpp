@@ -26,26 +26,22 @@ QString DeleteConfirmation(const QString& nodeText) {
 
 EditCommands::EditCommands(store::BookmarkTree& tree, QWidget& mainWindow, QLineEdit& urlBar,
                            platform::Clipboard& clipboard)
-    : tree_(tree), urlBar_(urlBar), clipboard_(clipboard),
-      dialog_(
-          mainWindow, [this](Form2& dialog) { Wire(dialog); },
-          [this] { printAfterActivation_.clear(); }) {}
+    : tree_(tree), urlBar_(urlBar), clipboard_(clipboard), dialog_(mainWindow) {
+    QObject::connect(&dialog_, &ItemDialog::DialogLoaded, &dialog_,
+                     [this](Form2& dialog) { Wire(dialog); });
+    QObject::connect(&dialog_, &ItemDialog::Unloading, &dialog_,
+                     [this] { printAfterActivation_.clear(); });
+}
 
 void EditCommands::Wire(Form2& dialog) {
     QObject::connect(&dialog, &Form2::OkClicked, &dialog, [this] { Ok(); });
     QObject::connect(&dialog, &Form2::CancelClicked, &dialog, [this] { Cancel(); });
     QObject::connect(&dialog, &Form2::CloseBoxClicked, &dialog, [this] { dialog_.Unload(); });
-    QObject::connect(&dialog, &Form2::LinkClicked, &dialog, [this, &dialog] {
-        if (openLink_)
-            openLink_(dialog);
-    });
     new platform::FormActivation(dialog, [this, &dialog] { Activated(dialog); });
 }
 
-void EditCommands::SetAboutHandlers(std::function<void(Form2&)> printAbout,
-                                    std::function<void(const Form2&)> openLink) {
+void EditCommands::SetAboutPrinter(std::function<void(Form2&)> printAbout) {
     printAbout_ = std::move(printAbout);
-    openLink_ = std::move(openLink);
 }
 
 void EditCommands::Activated(Form2& dialog) {

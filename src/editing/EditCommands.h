@@ -39,9 +39,8 @@ public:
     ItemDialog& Dialog() { return dialog_; }
 
     // The About content belongs to the help: what the dialog prints when it is activated in
-    // about mode, and what its link label does.
-    void SetAboutHandlers(std::function<void(Form2&)> printAbout,
-                          std::function<void(const Form2&)> openLink);
+    // about mode.
+    void SetAboutPrinter(std::function<void(Form2&)> printAbout);
 
 private:
     void Wire(Form2& dialog);
@@ -60,7 +59,6 @@ private:
     // clears the surface.
     QString printAfterActivation_;
     std::function<void(Form2&)> printAbout_;
-    std::function<void(const Form2&)> openLink_;
 };
 
 } // namespace editing

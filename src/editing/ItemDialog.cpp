@@ -7,9 +7,7 @@
 
 namespace editing {
 
-ItemDialog::ItemDialog(QWidget& mainWindow, std::function<void(Form2&)> onLoad,
-                       std::function<void()> onUnload)
-    : mainWindow_(mainWindow), onLoad_(std::move(onLoad)), onUnload_(std::move(onUnload)) {}
+ItemDialog::ItemDialog(QWidget& mainWindow) : mainWindow_(mainWindow) {}
 
 ItemDialog::~ItemDialog() {
     delete form_;
@@ -19,7 +17,7 @@ Form2& ItemDialog::Use() {
     if (form_ == nullptr) {
         form_ = new Form2(mainWindow_);
         form_->PlaceBelowMainWindow();
-        onLoad_(*form_);
+        emit DialogLoaded(*form_);
     }
     return *form_;
 }
@@ -31,7 +29,7 @@ Form2* ItemDialog::Loaded() const {
 void ItemDialog::Unload() {
     if (form_ == nullptr)
         return;
-    onUnload_();
+    emit Unloading();
     Module1::ClearDialogMode();
     Form2* closing = form_;
     form_ = nullptr;

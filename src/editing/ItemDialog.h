@@ -1,7 +1,7 @@
 #pragma once
 
+#include <QObject>
 #include <QPointer>
-#include <functional>
 
 class QWidget;
 
@@ -12,13 +12,11 @@ class Form2;
 // The item dialog's lifetime: loaded on first use (placed below the main window, its fields
 // empty), unloaded when it closes, so that every opening after a close starts afresh. An
 // opening command that runs while the dialog is open gets the open one.
-class ItemDialog {
+class ItemDialog final : public QObject {
+    Q_OBJECT
 public:
-    // `onLoad` wires each newly loaded dialog; `onUnload` runs before each unload (it closes
-    // the windows that must not outlive the dialog).
-    ItemDialog(QWidget& mainWindow, std::function<void(Form2&)> onLoad,
-               std::function<void()> onUnload);
-    ~ItemDialog();
+    explicit ItemDialog(QWidget& mainWindow);
+    ~ItemDialog() override;
 
     Form2& Use();
     Form2* Loaded() const;
@@ -28,10 +26,14 @@ public:
     // wait too; their waits end inside out when the dialog closes.
     void Wait() const;
 
+signals:
+    // A dialog was loaded and can be wired.
+    void DialogLoaded(editing::Form2& dialog);
+    // The dialog is about to close: the windows that must not outlive it close now.
+    void Unloading();
+
 private:
     QWidget& mainWindow_;
-    std::function<void(Form2&)> onLoad_;
-    std::function<void()> onUnload_;
     QPointer<Form2> form_;
 };
 

@@ -19,12 +19,15 @@ namespace twips = platform::twips;
 HelpCommands::HelpCommands(editing::EditCommands& commands, platform::ProgramStarter& starter,
                            platform::Shell& shell)
     : commands_(commands), starter_(starter), shell_(shell) {
-    commands_.SetAboutHandlers(
-        [](editing::Form2& dialog) {
-            for (const QString& line : AboutLines())
-                dialog.Print(line);
-        },
-        [this](const editing::Form2& dialog) { OpenLink(dialog); });
+    commands_.SetAboutPrinter([](editing::Form2& dialog) {
+        for (const QString& line : AboutLines())
+            dialog.Print(line);
+    });
+    QObject::connect(&commands_.Dialog(), &editing::ItemDialog::DialogLoaded, &commands_.Dialog(),
+                     [this](editing::Form2& dialog) {
+                         QObject::connect(&dialog, &editing::Form2::LinkClicked, &dialog,
+                                          [this, &dialog] { OpenLink(dialog); });
+                     });
 }
 
 // The help file is named without a folder, as the help viewer expects it.
