@@ -6,7 +6,7 @@
 #include "store/Keys.h"
 #include "store/ListFile.h"
 #include "store/Rebuild.h"
-#include "store/SortedWorkList.h"
+#include "store/WorkLines.h"
 
 #include <QCoreApplication>
 #include <QTemporaryDir>

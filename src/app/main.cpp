@@ -2,9 +2,11 @@
 #include "platform/Clock.h"
 #include "platform/DesktopProgramStarter.h"
 #include "platform/DesktopShell.h"
+#include "platform/HomeShellFolders.h"
 #include "platform/RunningProgram.h"
 #include "platform/Services.h"
 #include "platform/SessionEnd.h"
+#include "platform/ShellWindows.h"
 #include "platform/SystemClipboard.h"
 #include "platform/WidgetFileDialog.h"
 
@@ -25,7 +27,10 @@ int main(int argc, char* argv[]) {
     platform::WidgetFileDialog fileDialog;
     platform::SystemClock clock;
     platform::DesktopProgramStarter starter(program, shell);
-    platform::Services services{program, shell, clipboard, fileDialog, clock, starter};
+    platform::NoShellWindows shellWindows;
+    platform::HomeShellFolders shellFolders;
+    platform::Services services{program, shell,   clipboard,    fileDialog,
+                                clock,   starter, shellWindows, shellFolders};
 
     mainwindow::Form1 form1(services);
     QObject::connect(&form1, &mainwindow::Form1::Unloaded, &app, &QCoreApplication::quit,

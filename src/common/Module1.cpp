@@ -26,6 +26,7 @@ void Reset() {
     RightButtonDown = false;
     CtrlDown = false;
     ClearDialogMode();
+    PickFromFavorites = false;
 }
 
 } // namespace Module1

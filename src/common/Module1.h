@@ -26,6 +26,9 @@ enum class DialogMode { AddUrl, AddGroup, RenameUrl, RenameGroup, Delete, About 
 void SetDialogMode(DialogMode mode);
 void ClearDialogMode();
 
+// The pick list's source: the Favorites folder, or else the open browser windows.
+inline bool PickFromFavorites = false;
+
 // Back to the state of a program that has just started.
 void Reset();
 

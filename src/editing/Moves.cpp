@@ -2,7 +2,7 @@
 
 #include "store/BookmarkTree.h"
 #include "store/Keys.h"
-#include "store/SortedWorkList.h"
+#include "store/WorkLines.h"
 
 namespace editing {
 namespace {
@@ -23,8 +23,8 @@ void ExchangeTexts(store::BookmarkTree& tree, store::BookmarkNode& selected,
 std::optional<QString> GroupExchange(store::BookmarkTree& tree, const QString& ownKey,
                                      const QString& otherKey) {
     const qsizetype keyLength = ownKey.size();
-    store::SortedWorkList groupLines;
-    store::SortedWorkList urlLines;
+    std::vector<store::WorkLine> groupLines;
+    std::vector<store::WorkLine> urlLines;
     for (int index = 1; index <= tree.Count(); ++index) {
         const store::BookmarkNode& node = *tree.Item(index);
         QString key = node.Key();
@@ -34,19 +34,18 @@ std::optional<QString> GroupExchange(store::BookmarkTree& tree, const QString& o
             key = ownKey + key.mid(keyLength);
         // The kind goes by the key, as in a rebuild, so that a group whose name holds a space
         // keeps its place and its URLs.
-        (store::IsUrlKey(key) ? urlLines : groupLines).Add(store::EntryLine(key, node.Text()));
+        (store::IsUrlKey(key) ? urlLines : groupLines)
+            .push_back({store::EntryLine(key, node.Text()), {key, node.Text()}});
     }
+    store::SortWorkLines(groupLines);
+    store::SortWorkLines(urlLines);
 
     tree.BeginRebuild();
     tree.Clear();
-    for (const QString& line : groupLines.Lines()) {
-        const std::optional<store::Entry> entry = store::SplitEntryLine(line);
-        tree.AddRoot(entry->key, entry->text);
-    }
-    for (const QString& line : urlLines.Lines()) {
-        const std::optional<store::Entry> entry = store::SplitEntryLine(line);
-        tree.AddChild(store::GroupPart(entry->key), entry->key, entry->text);
-    }
+    for (const store::WorkLine& group : groupLines)
+        tree.AddRoot(group.entry.key, group.entry.text);
+    for (const store::WorkLine& url : urlLines)
+        tree.AddChild(store::GroupPart(url.entry.key), url.entry.key, url.entry.text);
     tree.EndRebuild();
 
     if (tree.Count() < 2)

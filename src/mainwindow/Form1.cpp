@@ -51,6 +51,8 @@ Form1::Form1(platform::Services& services, QWidget* parent)
                                                                services.fileDialog, services.clock);
     helpCommands_ =
         std::make_unique<help::HelpCommands>(*commands_, services.starter, services.shell);
+    pickList_ = std::make_unique<importing::PickList>(commands_->Dialog(), *this,
+                                                      services.shellWindows, services.shellFolders);
     BuildMenus();
     resize(twips::ToPixels(ClientWidth),
            menuBar()->sizeHint().height() + twips::ToPixels(DesignClientHeight));

@@ -3,6 +3,7 @@
 #include "backup/BackupCommands.h"
 #include "editing/EditCommands.h"
 #include "help/HelpCommands.h"
+#include "import/PickList.h"
 #include "store/BookmarkTree.h"
 
 #include <QMainWindow>
@@ -31,6 +32,7 @@ public:
     store::BookmarkTree& Bookmarks() { return bookmarks_; }
     editing::EditCommands& Commands() { return *commands_; }
     help::HelpCommands& Help() { return *helpCommands_; }
+    importing::PickList& Picks() { return *pickList_; }
 
     // The picture button's click: folds or unfolds the tree.
     void CollapseToggle();
@@ -68,6 +70,7 @@ private:
     std::unique_ptr<editing::EditCommands> commands_;
     std::unique_ptr<backup::BackupCommands> backupCommands_;
     std::unique_ptr<help::HelpCommands> helpCommands_;
+    std::unique_ptr<importing::PickList> pickList_;
 
     UrlBar* text1_ = nullptr;
     DropDownPicture* picture1_ = nullptr;

@@ -8,6 +8,8 @@ class FileDialog;
 class Program;
 class ProgramStarter;
 class Shell;
+class ShellFolders;
+class ShellWindows;
 
 // The platform services that the windows use, handed to them in one bundle at construction.
 struct Services {
@@ -17,6 +19,8 @@ struct Services {
     FileDialog& fileDialog;
     Clock& clock;
     ProgramStarter& starter;
+    const ShellWindows& shellWindows;
+    const ShellFolders& shellFolders;
 };
 
 } // namespace platform

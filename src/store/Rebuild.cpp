@@ -2,71 +2,75 @@
 
 #include "store/BookmarkTree.h"
 #include "store/Keys.h"
-#include "store/SortedWorkList.h"
+#include "store/WorkLines.h"
 
 #include <QHash>
 
 namespace store {
 namespace {
 
-struct WorkLists {
-    SortedWorkList groupLines;
-    SortedWorkList urlLines;
+struct ReadLines {
+    std::vector<WorkLine> groups;
+    std::vector<WorkLine> urls;
 };
 
-WorkLists ReadEntryLines(const QStringList& rawLines) {
-    WorkLists lists;
+ReadLines ReadEntryLines(const QStringList& rawLines) {
+    ReadLines read;
     for (const QString& raw : rawLines) {
-        const QString line = TrimSpaces(raw);
-        const std::optional<Entry> entry = SplitEntryLine(line);
+        QString line = TrimSpaces(raw);
+        std::optional<Entry> entry = SplitEntryLine(line);
         if (!entry)
             break;
-        (IsUrlKey(entry->key) ? lists.urlLines : lists.groupLines).Add(line);
+        (IsUrlKey(entry->key) ? read.urls : read.groups)
+            .push_back({std::move(line), std::move(*entry)});
     }
-    return lists;
-}
-
-QList<Entry> Entries(const QStringList& lines) {
-    QList<Entry> entries;
-    entries.reserve(lines.size());
-    for (const QString& line : lines)
-        entries.append(*SplitEntryLine(line));
-    return entries;
+    SortWorkLines(read.groups);
+    SortWorkLines(read.urls);
+    return read;
 }
 
 // Numbers past the key scheme's limit repeat keys that are already there; the renumbered
-// lines are then sorted like any work list, and the nodes whose keys are taken are left out.
-QList<Entry> SortedPastLimit(const QList<Entry>& entries) {
-    SortedWorkList list;
-    for (const Entry& entry : entries)
-        list.Add(EntryLine(entry.key, entry.text));
-    return Entries(list.Lines());
+// lines are then sorted like any work lines, and the nodes whose keys are taken are left out.
+void SortPastLimit(std::vector<Entry>& entries) {
+    std::vector<WorkLine> lines;
+    lines.reserve(entries.size());
+    for (Entry& entry : entries)
+        lines.push_back({EntryLine(entry.key, entry.text), std::move(entry)});
+    SortWorkLines(lines);
+    entries.clear();
+    for (WorkLine& line : lines)
+        entries.push_back(std::move(line.entry));
 }
 
 } // namespace
 
 void RebuildTree(BookmarkTree& tree, const QStringList& rawLines) {
-    WorkLists lists = ReadEntryLines(rawLines);
+    const ReadLines read = ReadEntryLines(rawLines);
 
-    QHash<QString, QList<Entry>> urlsByGroupPart;
-    for (const Entry& url : Entries(lists.urlLines.Lines()))
-        urlsByGroupPart[GroupPart(url.key)].append(url);
+    QHash<QString, std::vector<const Entry*>> urlsByGroupPart;
+    for (const WorkLine& url : read.urls)
+        urlsByGroupPart[GroupPart(url.entry.key)].push_back(&url.entry);
 
-    QList<Entry> groups;
-    QList<Entry> urls;
+    std::vector<Entry> groups;
+    std::vector<Entry> urls;
+    groups.reserve(read.groups.size());
+    urls.reserve(read.urls.size());
     bool pastLimit = false;
-    for (const Entry& group : Entries(lists.groupLines.Lines())) {
+    for (const WorkLine& group : read.groups) {
         const int groupNumber = static_cast<int>(groups.size()) + 1;
         const QString groupKey = GroupKey(groupNumber);
-        groups.append({groupKey, group.text});
+        groups.push_back({groupKey, group.entry.text});
         int urlNumber = 0;
-        for (const Entry& url : urlsByGroupPart.value(group.key))
-            urls.append({UrlKey(groupKey, ++urlNumber), url.text});
+        const auto found = urlsByGroupPart.constFind(group.entry.key);
+        if (found != urlsByGroupPart.constEnd()) {
+            for (const Entry* url : *found)
+                urls.push_back({UrlKey(groupKey, ++urlNumber), url->text});
+        }
         pastLimit = pastLimit || groupNumber > MaxNumber || urlNumber > MaxNumber;
     }
     if (pastLimit) {
-        groups = SortedPastLimit(groups);
-        urls = SortedPastLimit(urls);
+        SortPastLimit(groups);
+        SortPastLimit(urls);
     }
 
     tree.BeginRebuild();

@@ -3,6 +3,8 @@
 #include "platform/Clock.h"
 #include "platform/FileDialog.h"
 #include "platform/ProgramStarter.h"
+#include "platform/ShellFolders.h"
+#include "platform/ShellWindows.h"
 
 #include <QStringList>
 #include <vector>
@@ -45,6 +47,20 @@ public:
     void Start(const QString& commandLine) override { started.append(commandLine); }
 
     QStringList started;
+};
+
+class FakeShellWindows final : public platform::ShellWindows {
+public:
+    std::vector<platform::ShellWindow> Windows() const override { return windows; }
+
+    std::vector<platform::ShellWindow> windows;
+};
+
+class FakeShellFolders final : public platform::ShellFolders {
+public:
+    QString Favorites() const override { return favorites; }
+
+    QString favorites;
 };
 
 } // namespace support

@@ -51,7 +51,10 @@ protected:
     support::FakeFileDialog fileDialog;
     support::FakeClock clock;
     support::FakeProgramStarter starter;
-    platform::Services services{program, shell, clipboard, fileDialog, clock, starter};
+    support::FakeShellWindows shellWindows;
+    support::FakeShellFolders shellFolders;
+    platform::Services services{program, shell,   clipboard,    fileDialog,
+                                clock,   starter, shellWindows, shellFolders};
     std::unique_ptr<mainwindow::Form1> form;
 };
 

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+
+class QWidget;
+
+namespace editing {
+class ItemDialog;
+}
+namespace platform {
+class ShellFolders;
+class ShellWindows;
+} // namespace platform
+
+namespace importing {
+
+class Form3;
+
+// Opens the pick list from the add-URL dialog's two buttons and writes the picks into the
+// dialog's fields. The window never outlives the dialog.
+class PickList final : public QObject {
+    Q_OBJECT
+public:
+    PickList(editing::ItemDialog& dialog, QWidget& mainWindow,
+             const platform::ShellWindows& shellWindows, const platform::ShellFolders& folders);
+    ~PickList() override;
+
+    // Each opening loads the window afresh for its source, also when it is open already.
+    void Open(bool fromFavorites);
+    void Unload();
+    Form3* Loaded() const;
+
+private:
+    void Load(Form3& window);
+    void Place(Form3& window) const;
+    void FitList(Form3& window) const;
+    void FillFromFavorites(Form3& window) const;
+    void PickSelected(const Form3& window) const;
+
+    editing::ItemDialog& dialog_;
+    QWidget& mainWindow_;
+    const platform::ShellWindows& shellWindows_;
+    const platform::ShellFolders& folders_;
+    QPointer<Form3> window_;
+};
+
+} // namespace importing

@@ -1,0 +1,83 @@
+#include "store/WorkLines.h"
+
+#include <algorithm>
+#include <optional>
+
+namespace store {
+namespace {
+
+// Without a locale of the user's (the C locale), lines are collated as in English, which is the
+// common neutral collation; the C locale's own comparison would order by code unit and case.
+QLocale CollationLocale() {
+    const QLocale users;
+    return users.language() == QLocale::C ? QLocale(QLocale::English, QLocale::UnitedStates)
+                                          : users;
+}
+
+constexpr qsizetype GroupKeyLength = 4;
+constexpr qsizetype UrlKeyLength = 7;
+
+bool IsDigit(QChar character) {
+    return character >= u'0' && character <= u'9';
+}
+
+// The number that a key of the form the program writes stands for: "ZU07" is 7, "ZU07 12" is
+// 712. Other keys have none.
+std::optional<int> StandardKeyNumber(const QString& key, qsizetype length) {
+    if (key.size() != length || key[0] != u'Z' || key[1] != u'U' || !IsDigit(key[2]) ||
+        !IsDigit(key[3]))
+        return std::nullopt;
+    const int group = (key[2].unicode() - u'0') * 10 + (key[3].unicode() - u'0');
+    if (length == GroupKeyLength)
+        return group;
+    if (key[4] != u' ' || !IsDigit(key[5]) || !IsDigit(key[6]))
+        return std::nullopt;
+    return group * 100 + (key[5].unicode() - u'0') * 10 + (key[6].unicode() - u'0');
+}
+
+// Lines of one kind whose keys all have the program's own form and differ from each other
+// differ first in a digit of the key, so the collation orders them by the key's number. The
+// lists that the program writes are always of this kind, and a bucket per number sorts them in
+// one pass. Any other list gets the full collation.
+bool SortByStandardKeys(std::vector<WorkLine>& lines) {
+    const qsizetype length = lines.front().entry.key.size();
+    if (length != GroupKeyLength && length != UrlKeyLength)
+        return false;
+    std::vector<int> lineAtNumber(length == GroupKeyLength ? 100 : 10000, -1);
+    for (std::size_t index = 0; index < lines.size(); ++index) {
+        const std::optional<int> number = StandardKeyNumber(lines[index].entry.key, length);
+        if (!number || lineAtNumber[*number] >= 0)
+            return false;
+        lineAtNumber[*number] = static_cast<int>(index);
+    }
+    std::vector<WorkLine> sorted;
+    sorted.reserve(lines.size());
+    for (int index : lineAtNumber) {
+        if (index >= 0)
+            sorted.push_back(std::move(lines[index]));
+    }
+    lines = std::move(sorted);
+    return true;
+}
+
+} // namespace
+
+const QCollator& WorkListCollator() {
+    static const QCollator collator = [] {
+        QCollator made{CollationLocale()};
+        made.setCaseSensitivity(Qt::CaseInsensitive);
+        return made;
+    }();
+    return collator;
+}
+
+void SortWorkLines(std::vector<WorkLine>& lines) {
+    if (lines.empty() || SortByStandardKeys(lines))
+        return;
+    const QCollator& collator = WorkListCollator();
+    std::stable_sort(lines.begin(), lines.end(), [&](const WorkLine& a, const WorkLine& b) {
+        return collator.compare(a.line, b.line) < 0;
+    });
+}
+
+} // namespace store

@@ -1,0 +1,208 @@
+#include "import/PickList.h"
+#include "common/Module1.h"
+#include "editing/Form2.h"
+#include "import/Form3.h"
+#include "platform/Twips.h"
+#include "store/Keys.h"
+#include "support/DialogDriving.h"
+#include "support/Form1Fixture.h"
+#include "support/ListFiles.h"
+#include "support/Printing.h"
+
+#include <QAction>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTest>
+
+namespace {
+
+namespace twips = platform::twips;
+using editing::Form2;
+using importing::Form3;
+
+QString S(const char* text) {
+    return QString::fromUtf8(text);
+}
+
+class PickList : public Form1Fixture {
+protected:
+    void SetUp() override {
+        Form1Fixture::SetUp();
+        ASSERT_TRUE(favorites.isValid());
+        shellFolders.favorites = favorites.path();
+        AddShortcut("Bank.url", "http://bank.example/");
+        AddShortcut("My Shop.URL", "http://shop.example/");
+        WriteList({store::EntryLine(S("ZU01"), S("News"))});
+        shellWindows.windows = {
+            {S("C:\\Program Files\\Internet Explorer\\IEXPLORE.EXE"), S("http://one.example/")},
+            {S("c:\\program files\\internet explorer\\iexplore.exe"), S("https://two.example/")},
+            {S("C:\\Windows\\explorer.exe"), S("file:///C:/")},
+            {std::nullopt, S("http://no-answer.example/")},
+            {S("C:\\IEXPLORE.EXE"), std::nullopt},
+        };
+        Start();
+        form->Bookmarks().Select(*form->Bookmarks().Item(1));
+    }
+
+    void AddShortcut(const char* name, const char* url) const {
+        QFile file(favorites.filePath(S(name)));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("[InternetShortcut]\r\nURL=");
+        file.write(url);
+        file.write("\r\n");
+    }
+
+    // Runs `inside` while Add URL waits for the item dialog.
+    void WhileAddingAUrl(const std::function<void(Form2&)>& inside) const {
+        support::WhileDialogWaits(
+            form->Commands(), [&] { Find<QAction>("e_addURL").trigger(); }, inside);
+    }
+    Form3* Window() const { return form->Picks().Loaded(); }
+    QStringList Entries() const {
+        QStringList entries;
+        for (int row = 0; row < Window()->List1().count(); ++row)
+            entries.append(Window()->List1().item(row)->text());
+        return entries;
+    }
+    void PickRow(int row, bool byEnter) const {
+        QListWidget& list = Window()->List1();
+        list.setCurrentRow(row);
+        if (byEnter) {
+            QTest::keyClick(&list, Qt::Key_Return);
+        } else {
+            const QRect rect = list.visualItemRect(list.item(row));
+            // A real double-click brings a press and a release before the double-click itself.
+            QTest::mouseClick(list.viewport(), Qt::LeftButton, Qt::NoModifier, rect.center());
+            QTest::mouseDClick(list.viewport(), Qt::LeftButton, Qt::NoModifier, rect.center());
+        }
+    }
+
+    QTemporaryDir favorites;
+};
+
+TEST_F(PickList, TheBrowserButtonListsTheAddressesOfInternetExplorerWindows) {
+    WhileAddingAUrl([&](Form2& dialog) {
+        QTest::mouseClick(&dialog.BrowserButton(), Qt::LeftButton);
+
+        ASSERT_NE(Window(), nullptr);
+        EXPECT_FALSE(Module1::PickFromFavorites);
+        EXPECT_EQ(Window()->windowTitle(), S("Add URL from the browser"));
+        EXPECT_EQ(Window()->Label1().text(),
+                  S("Browser's address: ( double-click on an item to add )"));
+        EXPECT_EQ(Entries(), (QStringList{S("http://one.example/"), S("https://two.example/")}));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return Window()->List1().hasFocus(); }, 2000));
+    });
+}
+
+TEST_F(PickList, StandsOnTheMainWindowsLeftWithItsBottomOnTheDialog) {
+    WhileAddingAUrl([&](Form2& dialog) {
+        QTest::mouseClick(&dialog.FavoritesButton(), Qt::LeftButton);
+        const Form3& window = *Window();
+
+        EXPECT_NEAR(twips::OuterLeft(window), OuterLeft(), OnePixel);
+        EXPECT_NEAR(twips::OuterWidth(window), OuterWidth(), OnePixel);
+        EXPECT_NEAR(twips::OuterTop(window) + twips::OuterHeight(window), twips::OuterTop(dialog),
+                    OnePixel);
+        EXPECT_NEAR(twips::Width(window.List1()), twips::FromPixels(window.width()), OnePixel);
+        EXPECT_NEAR(twips::Height(window.List1()), twips::FromPixels(window.height()) - 195,
+                    OnePixel);
+        EXPECT_NEAR(twips::Top(window.List1()), 240, OnePixel);
+    });
+}
+
+TEST_F(PickList, TheFavoritesButtonListsTheShortcutsAndAPickFillsBothFields) {
+    WhileAddingAUrl([&](Form2& dialog) {
+        dialog.NameField().setText(S("typed"));
+        QTest::mouseClick(&dialog.FavoritesButton(), Qt::LeftButton);
+        EXPECT_TRUE(Module1::PickFromFavorites);
+        EXPECT_EQ(Window()->windowTitle(), S("Add URL from IE Favorites"));
+        EXPECT_EQ(Window()->Label1().text(),
+                  S("Address in IE Favorites: ( double-click on an item to add )"));
+        EXPECT_EQ(Entries(), (QStringList{S("Bank   http://bank.example/"),
+                                          S("My Shop   http://shop.example/")}));
+
+        PickRow(1, false);
+        EXPECT_EQ(dialog.NameField().text(), S("MyShop"));
+        EXPECT_EQ(dialog.UrlField().text(), S("http://shop.example/"));
+
+        PickRow(0, true);
+        EXPECT_EQ(dialog.NameField().text(), S("Bank"));
+        EXPECT_EQ(dialog.UrlField().text(), S("http://bank.example/"));
+        EXPECT_NE(Window(), nullptr);
+    });
+}
+
+TEST_F(PickList, ABrowserPickFillsOnlyTheUrlAndSkipsSecureAddresses) {
+    WhileAddingAUrl([&](Form2& dialog) {
+        dialog.NameField().setText(S("Kept"));
+        QTest::mouseClick(&dialog.BrowserButton(), Qt::LeftButton);
+
+        PickRow(1, true);
+        EXPECT_TRUE(dialog.UrlField().text().isEmpty());
+        PickRow(0, false);
+        EXPECT_EQ(dialog.UrlField().text(), S("http://one.example/"));
+        EXPECT_EQ(dialog.NameField().text(), S("Kept"));
+    });
+}
+
+TEST_F(PickList, EnterInAnEmptyFavoritesListChangesNothing) {
+    ASSERT_TRUE(QFile::remove(favorites.filePath(S("Bank.url"))));
+    ASSERT_TRUE(QFile::remove(favorites.filePath(S("My Shop.URL"))));
+    WhileAddingAUrl([&](Form2& dialog) {
+        dialog.NameField().setText(S("typed"));
+        QTest::mouseClick(&dialog.FavoritesButton(), Qt::LeftButton);
+        ASSERT_EQ(Window()->List1().count(), 0);
+
+        QTest::keyClick(&Window()->List1(), Qt::Key_Return);
+
+        EXPECT_EQ(dialog.NameField().text(), S("typed"));
+        EXPECT_TRUE(dialog.UrlField().text().isEmpty());
+    });
+}
+
+TEST_F(PickList, TheOtherButtonReloadsTheWindowWithItsOwnSource) {
+    WhileAddingAUrl([&](Form2& dialog) {
+        QTest::mouseClick(&dialog.FavoritesButton(), Qt::LeftButton);
+        const Form3* first = Window();
+        QTest::mouseClick(&dialog.BrowserButton(), Qt::LeftButton);
+
+        EXPECT_NE(Window(), first);
+        EXPECT_EQ(Window()->windowTitle(), S("Add URL from the browser"));
+        EXPECT_EQ(Entries().size(), 2);
+        EXPECT_FALSE(Entries().contains(S("Bank   http://bank.example/")));
+    });
+}
+
+TEST_F(PickList, OkAfterAPickAddsTheUrlAndClosesTheWindow) {
+    WhileAddingAUrl([&](Form2& dialog) {
+        QTest::mouseClick(&dialog.FavoritesButton(), Qt::LeftButton);
+        PickRow(0, false);
+        QTest::mouseClick(&dialog.OkButton(), Qt::LeftButton);
+        EXPECT_EQ(Window(), nullptr);
+    });
+
+    EXPECT_EQ(form->Bookmarks().Item(2)->Key(), S("ZU01 01"));
+    EXPECT_EQ(form->Bookmarks().Item(2)->Text(), S("Bank http://bank.example/"));
+}
+
+TEST_F(PickList, ClosesWithTheDialogAndWithTheMainWindow) {
+    WhileAddingAUrl([&](Form2& dialog) {
+        QTest::mouseClick(&dialog.BrowserButton(), Qt::LeftButton);
+        QTest::mouseClick(&dialog.CancelButton(), Qt::LeftButton);
+        EXPECT_EQ(Window(), nullptr);
+    });
+    WhileAddingAUrl([&](Form2& dialog) {
+        QTest::mouseClick(&dialog.BrowserButton(), Qt::LeftButton);
+        Window()->close();
+        EXPECT_EQ(Window(), nullptr);
+        EXPECT_EQ(form->Commands().Dialog().Loaded(), &dialog);
+        QTest::mouseClick(&dialog.BrowserButton(), Qt::LeftButton);
+        Find<QAction>("f_exit").trigger();
+        EXPECT_EQ(Window(), nullptr);
+    });
+}
+
+} // namespace
