@@ -3,6 +3,7 @@
 #include "platform/DesktopProgramStarter.h"
 #include "platform/DesktopShell.h"
 #include "platform/HomeShellFolders.h"
+#include "platform/ProgramFolderFiles.h"
 #include "platform/RunningProgram.h"
 #include "platform/Services.h"
 #include "platform/SessionEnd.h"
@@ -11,9 +12,11 @@
 #include "platform/WidgetFileDialog.h"
 
 #include <QApplication>
+#include <QIcon>
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/tarnwick-256.png")));
     QApplication::setApplicationName(QStringLiteral("Tarnwick"));
     QApplication::setApplicationVersion(QStringLiteral(TARNWICK_VERSION));
     // The windows' places and sizes are laid out for an 8-point font.
@@ -29,8 +32,9 @@ int main(int argc, char* argv[]) {
     platform::DesktopProgramStarter starter(program, shell);
     platform::NoShellWindows shellWindows;
     platform::HomeShellFolders shellFolders;
-    platform::Services services{program, shell,   clipboard,    fileDialog,
-                                clock,   starter, shellWindows, shellFolders};
+    platform::PerUserProgramFolderFiles programFiles;
+    platform::Services services{program, programFiles, shell,        clipboard,   fileDialog,
+                                clock,   starter,      shellWindows, shellFolders};
 
     mainwindow::Form1 form1(services);
     QObject::connect(&form1, &mainwindow::Form1::Unloaded, &app, &QCoreApplication::quit,

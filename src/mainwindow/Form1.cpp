@@ -10,6 +10,7 @@
 #include "platform/FormActivation.h"
 #include "platform/PendingEvents.h"
 #include "platform/Program.h"
+#include "platform/ProgramFolderFiles.h"
 #include "platform/Services.h"
 #include "platform/Shell.h"
 #include "platform/Twips.h"
@@ -134,8 +135,10 @@ void Form1::Load() {
         Module1::AppFolder += u'/';
     services_.program.SetHelpFile(Module1::AppFolder + QStringLiteral("help.chm"));
     text1_->clear();
+    const QString listFile =
+        services_.programFiles.PathToRead(store::ListFilePath(Module1::AppFolder));
     mayWriteListFile_ =
-        store::LoadListFile(bookmarks_, Module1::AppFolder) != store::ListFileLoad::Unreadable;
+        store::LoadListFile(bookmarks_, listFile) != store::ListFileLoad::Unreadable;
     if (bookmarks_.Count() > 1) {
         store::BookmarkNode& firstGroup = *bookmarks_.Item(1);
         bookmarks_.SetExpanded(firstGroup, true);
@@ -245,7 +248,8 @@ void Form1::Unload() {
         return;
     unloaded_ = true;
     if (mayWriteListFile_)
-        store::SaveListFile(bookmarks_, Module1::AppFolder);
+        store::SaveListFile(bookmarks_, services_.programFiles.PathToWrite(
+                                            store::ListFilePath(Module1::AppFolder)));
     platform::RunPendingEventsOnce();
     commands_->Dialog().Unload();
     emit Unloaded();

@@ -6,6 +6,7 @@ class Clipboard;
 class Clock;
 class FileDialog;
 class Program;
+class ProgramFolderFiles;
 class ProgramStarter;
 class Shell;
 class ShellFolders;
@@ -14,6 +15,7 @@ class ShellWindows;
 // The platform services that the windows use, handed to them in one bundle at construction.
 struct Services {
     Program& program;
+    const ProgramFolderFiles& programFiles;
     Shell& shell;
     Clipboard& clipboard;
     FileDialog& fileDialog;

@@ -67,8 +67,7 @@ QString ListFilePath(const QString& appFolder) {
     return appFolder + ListFileName;
 }
 
-ListFileLoad LoadListFile(BookmarkTree& tree, const QString& appFolder) {
-    const QString path = ListFilePath(appFolder);
+ListFileLoad LoadListFile(BookmarkTree& tree, const QString& path) {
     if (!QFileInfo::exists(path)) {
         AddDefaultList(tree);
         return ListFileLoad::DefaultList;
@@ -80,8 +79,8 @@ ListFileLoad LoadListFile(BookmarkTree& tree, const QString& appFolder) {
     return ListFileLoad::FromFile;
 }
 
-bool SaveListFile(const BookmarkTree& tree, const QString& appFolder) {
-    return WriteListLines(ListFilePath(appFolder), tree);
+bool SaveListFile(const BookmarkTree& tree, const QString& path) {
+    return WriteListLines(path, tree);
 }
 
 } // namespace store

@@ -34,10 +34,11 @@ enum class ListFileLoad {
     Unreadable,
 };
 
+// The list file in the program folder.
 QString ListFilePath(const QString& appFolder);
-// Fills the empty tree at start-up from the list file in the program folder, or with the
-// default list when there is no list file.
-ListFileLoad LoadListFile(BookmarkTree& tree, const QString& appFolder);
-bool SaveListFile(const BookmarkTree& tree, const QString& appFolder);
+// Fills the empty tree at start-up from the list file, or with the default list when there is
+// no list file.
+ListFileLoad LoadListFile(BookmarkTree& tree, const QString& path);
+bool SaveListFile(const BookmarkTree& tree, const QString& path);
 
 } // namespace store

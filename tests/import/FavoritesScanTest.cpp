@@ -1,5 +1,5 @@
 #include "import/FavoritesScan.h"
-#include "FileRights.h"
+#include "support/FileRights.h"
 #include "support/ListFiles.h"
 #include "support/Printing.h"
 

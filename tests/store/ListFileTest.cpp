@@ -32,7 +32,6 @@ protected:
     void SetUp() override { ASSERT_TRUE(folder.isValid()); }
 
     QString Path(const char* name = "AddressList.dat") const { return folder.filePath(S(name)); }
-    QString AppFolder() const { return folder.path() + u'/'; }
 
     QTemporaryDir folder;
 };
@@ -132,7 +131,7 @@ TEST_F(ListFile, AFailedWriteKeepsTheOldFileWhole) {
 TEST_F(ListFile, WithoutAListFileTheDefaultListIsLoaded) {
     BookmarkTree tree;
 
-    EXPECT_EQ(store::LoadListFile(tree, AppFolder()), store::ListFileLoad::DefaultList);
+    EXPECT_EQ(store::LoadListFile(tree, Path()), store::ListFileLoad::DefaultList);
 
     EXPECT_EQ(support::NodesOf(tree),
               (KeyedTexts{{S("ZU01"), S("MostUsedURLs")},
@@ -149,8 +148,8 @@ TEST_F(ListFile, LoadRenumbersTheFileAndSaveWritesItBack) {
     support::WriteListFileLines(Path(), {Line("ZU03", "Tools"), Line("ZU03 04", "t http://t")});
     BookmarkTree tree;
 
-    EXPECT_EQ(store::LoadListFile(tree, AppFolder()), store::ListFileLoad::FromFile);
-    ASSERT_TRUE(store::SaveListFile(tree, AppFolder()));
+    EXPECT_EQ(store::LoadListFile(tree, Path()), store::ListFileLoad::FromFile);
+    ASSERT_TRUE(store::SaveListFile(tree, Path()));
 
     EXPECT_EQ(support::ReadBytes(Path()),
               Scrambled("ZU01\\*\\Tools\r\nZU01 01\\*\\t http://t\r\n"));
@@ -160,7 +159,7 @@ TEST_F(ListFile, AnEmptyListFileGivesAnEmptyTreeAndNoDefaultList) {
     support::WriteBytes(Path(), {});
     BookmarkTree tree;
 
-    EXPECT_EQ(store::LoadListFile(tree, AppFolder()), store::ListFileLoad::FromFile);
+    EXPECT_EQ(store::LoadListFile(tree, Path()), store::ListFileLoad::FromFile);
     EXPECT_EQ(tree.Count(), 0);
 }
 
@@ -168,7 +167,7 @@ TEST_F(ListFile, AListFileThatCantBeReadIsReportedAndLeavesTheTreeEmpty) {
     ASSERT_TRUE(QDir(folder.path()).mkdir(S("AddressList.dat")));
     BookmarkTree tree;
 
-    EXPECT_EQ(store::LoadListFile(tree, AppFolder()), store::ListFileLoad::Unreadable);
+    EXPECT_EQ(store::LoadListFile(tree, Path()), store::ListFileLoad::Unreadable);
     EXPECT_EQ(tree.Count(), 0);
 }
 

@@ -2,6 +2,7 @@
 
 #include "platform/Clock.h"
 #include "platform/FileDialog.h"
+#include "platform/ProgramFolderFiles.h"
 #include "platform/ProgramStarter.h"
 #include "platform/ShellFolders.h"
 #include "platform/ShellWindows.h"
@@ -61,6 +62,14 @@ public:
     QString Favorites() const override { return favorites; }
 
     QString favorites;
+};
+
+// The program folder can always be written: no file goes to a store of the user's own, so no
+// list of the tester's can reach a test.
+class ProgramFolderOnly final : public platform::ProgramFolderFiles {
+public:
+    QString PathToRead(const QString& path) const override { return path; }
+    QString PathToWrite(const QString& path) const override { return path; }
 };
 
 } // namespace support

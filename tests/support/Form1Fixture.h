@@ -53,8 +53,9 @@ protected:
     support::FakeProgramStarter starter;
     support::FakeShellWindows shellWindows;
     support::FakeShellFolders shellFolders;
-    platform::Services services{program, shell,   clipboard,    fileDialog,
-                                clock,   starter, shellWindows, shellFolders};
+    support::ProgramFolderOnly programFiles;
+    platform::Services services{program, programFiles, shell,        clipboard,   fileDialog,
+                                clock,   starter,      shellWindows, shellFolders};
     std::unique_ptr<mainwindow::Form1> form;
 };
 

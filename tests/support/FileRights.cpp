@@ -1,4 +1,4 @@
-#include "FileRights.h"
+#include "support/FileRights.h"
 
 #include <linux/capability.h>
 #include <sys/syscall.h>

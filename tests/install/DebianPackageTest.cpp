@@ -1,0 +1,161 @@
+// Builds the Debian package from this build's install rules with cpack, and checks what dpkg and
+// a desktop see of it: its control fields, its files and its desktop entry.
+
+#include "install/Processes.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace install {
+namespace {
+
+using namespace Qt::StringLiterals;
+
+// Packing a build with debugging information takes a while.
+constexpr int PackTimeoutMs = 240000;
+
+struct BuiltPackage {
+    QTemporaryDir folder;
+    QString file;
+    // What the package unpacks to.
+    QString root;
+};
+
+class DebianPackage : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        package_ = std::make_unique<BuiltPackage>();
+        const QString output = package_->folder.path();
+        if (!RunTool(QStringLiteral(CPACK_COMMAND),
+                     {u"--config"_s, QStringLiteral(TARNWICK_BUILD_DIR "/CPackConfig.cmake"),
+                      u"-B"_s, output},
+                     setUpError_, PackTimeoutMs))
+            return;
+        const QStringList built = QDir(output).entryList({u"*.deb"_s}, QDir::Files);
+        if (built.size() != 1) {
+            setUpError_ = "cpack made these packages: " + built.join(u' ').toStdString();
+            return;
+        }
+        package_->file = QDir(output).filePath(built[0]);
+        package_->root = QDir(output).filePath(u"root"_s);
+        if (!RunTool(u"dpkg-deb"_s, {u"--extract"_s, package_->file, package_->root}, setUpError_))
+            package_->root.clear();
+    }
+
+    static void TearDownTestSuite() { package_.reset(); }
+
+    void SetUp() override { ASSERT_FALSE(package_->root.isEmpty()) << setUpError_; }
+
+    static QString Field(const QString& name) {
+        std::string error;
+        const std::optional<QString> value =
+            RunTool(u"dpkg-deb"_s, {u"--field"_s, package_->file, name}, error);
+        EXPECT_TRUE(value) << error;
+        return value.value_or(QString()).trimmed();
+    }
+
+    static QString InPackage(const QString& path) { return package_->root + u'/' + path; }
+
+    static inline std::unique_ptr<BuiltPackage> package_;
+    static inline std::string setUpError_;
+};
+
+TEST_F(DebianPackage, IsNamedForAptAndDeclaresWhatTheProgramNeeds) {
+    std::string error;
+    const std::optional<QString> architecture =
+        RunTool(u"dpkg"_s, {u"--print-architecture"_s}, error);
+    ASSERT_TRUE(architecture) << error;
+    const QString version = QStringLiteral(TARNWICK_VERSION);
+    EXPECT_EQ(
+        QFileInfo(package_->file).fileName().toStdString(),
+        (u"tarnwick_"_s + version + u'_' + architecture->trimmed() + u".deb"_s).toStdString());
+    EXPECT_EQ(Field(u"Package"_s).toStdString(), "tarnwick");
+    EXPECT_EQ(Field(u"Version"_s), version);
+    EXPECT_FALSE(Field(u"Description"_s).isEmpty());
+    EXPECT_TRUE(Field(u"Maintainer"_s).contains(u"@example."_s));
+
+    // "name (>= version), name | other, ..."; the names alone.
+    QStringList depends;
+    for (const QString& entry : Field(u"Depends"_s).split(u',', Qt::SkipEmptyParts))
+        depends += entry.trimmed().section(u' ', 0, 0);
+    // The libraries found by dpkg-shlibdeps, and the opener of addresses that is called by name.
+    for (const QString& needed :
+         {u"libc6"_s, u"libqt6core6"_s, u"libqt6gui6"_s, u"libqt6widgets6"_s, u"xdg-utils"_s})
+        EXPECT_TRUE(depends.contains(needed))
+            << needed.toStdString() << " missing from " << depends.join(u' ').toStdString();
+}
+
+TEST_F(DebianPackage, HoldsTheProgramItsHelpPageIconsAndDesktopEntryAndNothingElse) {
+    QStringList files;
+    QDirIterator entries(package_->root, QDir::Files | QDir::System | QDir::Hidden,
+                         QDirIterator::Subdirectories);
+    while (entries.hasNext())
+        files += QDir(package_->root).relativeFilePath(entries.next());
+    files.sort();
+    const QStringList expected = {
+        u"usr/bin/tarnwick"_s,
+        u"usr/lib/tarnwick/help.html"_s,
+        u"usr/lib/tarnwick/tarnwick"_s,
+        u"usr/share/applications/tarnwick.desktop"_s,
+        u"usr/share/icons/hicolor/128x128/apps/tarnwick.png"_s,
+        u"usr/share/icons/hicolor/16x16/apps/tarnwick.png"_s,
+        u"usr/share/icons/hicolor/256x256/apps/tarnwick.png"_s,
+        u"usr/share/icons/hicolor/32x32/apps/tarnwick.png"_s,
+        u"usr/share/icons/hicolor/48x48/apps/tarnwick.png"_s,
+        u"usr/share/icons/hicolor/64x64/apps/tarnwick.png"_s,
+        u"usr/share/icons/hicolor/scalable/apps/tarnwick.svg"_s,
+    };
+    EXPECT_EQ(files.join(u'\n').toStdString(), expected.join(u'\n').toStdString());
+
+    // Started from bin/, the program finds its folder, and the help page there, through the link.
+    const QFileInfo link(InPackage(u"usr/bin/tarnwick"_s));
+    EXPECT_TRUE(link.isSymLink());
+    EXPECT_EQ(link.symLinkTarget(),
+              QFileInfo(InPackage(u"usr/lib/tarnwick/tarnwick"_s)).filePath());
+    EXPECT_TRUE(QFile::permissions(InPackage(u"usr/lib/tarnwick/tarnwick"_s))
+                    .testFlags(QFile::ExeOther | QFile::ReadOther));
+}
+
+TEST_F(DebianPackage, DesktopEntryValidatesAndStartsTheProgramWithItsIcon) {
+    const QString entry = InPackage(u"usr/share/applications/tarnwick.desktop"_s);
+    std::string error;
+    const std::optional<QString> report = RunTool(u"desktop-file-validate"_s, {entry}, error);
+    ASSERT_TRUE(report) << error;
+    // Hints and warnings too.
+    EXPECT_EQ(report->toStdString(), "");
+
+    QFile file(entry);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly | QIODevice::Text));
+    QString command;
+    QString icon;
+    for (const QString& line : QString::fromUtf8(file.readAll()).split(u'\n')) {
+        if (line.startsWith(u"Exec="_s))
+            command = line.mid(5).section(u' ', 0, 0);
+        else if (line.startsWith(u"Icon="_s))
+            icon = line.mid(5);
+    }
+    // Desktops look both up: the command in the PATH, the icon in the hicolor theme.
+    EXPECT_TRUE(QFileInfo(InPackage(u"usr/bin/"_s + command)).isExecutable())
+        << command.toStdString();
+    EXPECT_TRUE(QFileInfo::exists(
+        InPackage(u"usr/share/icons/hicolor/scalable/apps/"_s + icon + u".svg"_s)))
+        << icon.toStdString();
+}
+
+} // namespace
+} // namespace install
+
+int main(int argc, char* argv[]) {
+    ::testing::InitGoogleTest(&argc, argv);
+    QCoreApplication app(argc, argv);
+    return RUN_ALL_TESTS();
+}

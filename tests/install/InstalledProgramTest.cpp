@@ -1,0 +1,258 @@
+// Installs the program with `cmake --install` into a prefix of the test's own and runs the
+// installed copy through its link in bin/, on an X server of the test's own, as a user who can't
+// write into the program's folder: the list then lives in the user's own store.
+
+#include "install/Processes.h"
+#include "install/XSession.h"
+#include "store/ListFile.h"
+#include "support/ListFiles.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace install {
+namespace {
+
+using namespace Qt::StringLiterals;
+
+std::vector<std::string> ToStd(const QStringList& lines) {
+    std::vector<std::string> result;
+    for (const QString& line : lines)
+        result.push_back(line.toStdString());
+    return result;
+}
+
+// Out of order, with gaps in the numbers, as a list that the program renumbers when it saves.
+const QStringList PreparedList = {
+    u"ZU03 01\\*\\Debian https://www.debian.org/"_s,
+    u"ZU01 03\\*\\Weather https://weather.example/"_s,
+    u"ZU03\\*\\Tools"_s,
+    u"ZU01\\*\\News"_s,
+};
+// The prepared list as the program writes it back: groups first, then URLs, numbered without
+// gaps; every line ends in CR LF, which leaves an empty piece after the last one.
+const QStringList PreparedListSaved = {
+    u"ZU01\\*\\News"_s,
+    u"ZU02\\*\\Tools"_s,
+    u"ZU01 01\\*\\Weather https://weather.example/"_s,
+    u"ZU02 01\\*\\Debian https://www.debian.org/"_s,
+    QString(),
+};
+
+// Where the user's store is: with XDG_DATA_HOME set, or with only HOME.
+struct UserStore {
+    const char* name;
+    bool xdgDataHome;
+};
+
+class InstalledProgram : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(prefix_.isValid());
+        ASSERT_TRUE(home_.isValid());
+        std::string error;
+        ASSERT_TRUE(RunTool(
+            QStringLiteral(CMAKE_COMMAND),
+            {u"--install"_s, QStringLiteral(TARNWICK_BUILD_DIR), u"--prefix"_s, prefix_.path()},
+            error))
+            << error;
+        display_ = server_.Start(error);
+        ASSERT_TRUE(display_) << error;
+    }
+
+    void TearDown() override {
+        // Without write rights in it, a user who is not root could not remove the prefix.
+        QFile::setPermissions(ProgramFolder(),
+                              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+
+    QString ProgramFolder() const { return prefix_.filePath(u"lib/tarnwick"_s); }
+
+    void MakeProgramFolderReadOnly() {
+        const QFile::Permissions readAndEnter = QFile::ReadOwner | QFile::ExeOwner |
+                                                QFile::ReadGroup | QFile::ExeGroup |
+                                                QFile::ReadOther | QFile::ExeOther;
+        ASSERT_TRUE(QFile::setPermissions(ProgramFolder(), readAndEnter));
+    }
+
+    QString UserDataFolder() const {
+        return xdgDataHome_ ? home_.filePath(u"data"_s) : home_.filePath(u".local/share"_s);
+    }
+
+    QString UserList() const { return UserDataFolder() + u"/tarnwick/"_s + store::ListFileName; }
+
+    // The files of the program's folder and of bin/ after the runs: only what was installed.
+    void ExpectNoListBesideTheProgram() const {
+        EXPECT_EQ(QDir(ProgramFolder()).entryList(QDir::Files | QDir::Hidden | QDir::System),
+                  QStringList({u"help.html"_s, u"tarnwick"_s}));
+        EXPECT_EQ(
+            QDir(prefix_.filePath(u"bin"_s)).entryList(QDir::Files | QDir::Hidden | QDir::System),
+            QStringList({u"tarnwick"_s}));
+    }
+
+    // Starts the installed program through bin/, with the working folder elsewhere, and waits
+    // for its window.
+    std::optional<QString> Start(ChildProcess& tarnwick, std::string& error) {
+        QProcessEnvironment environment = EnvironmentFor(*display_);
+        environment.insert(u"HOME"_s, home_.path());
+        if (xdgDataHome_)
+            environment.insert(u"XDG_DATA_HOME"_s, UserDataFolder());
+        else
+            environment.remove(u"XDG_DATA_HOME"_s);
+        tarnwick.process.setProcessEnvironment(environment);
+        tarnwick.process.setWorkingDirectory(QDir::rootPath());
+        tarnwick.process.setProcessChannelMode(QProcess::ForwardedChannels);
+        const QString program = prefix_.filePath(u"bin/tarnwick"_s);
+        // Tests run as root in CI, and root writes into any folder whatever its mode. Without
+        // its capabilities, root is held to the modes as any user is.
+        if (geteuid() == 0)
+            tarnwick.process.start(
+                u"setpriv"_s, {u"--inh-caps=-all"_s, u"--bounding-set=-all"_s, u"--"_s, program});
+        else
+            tarnwick.process.start(program, {});
+        if (!tarnwick.process.waitForStarted(StepTimeoutMs)) {
+            error = Describe(tarnwick.process);
+            return std::nullopt;
+        }
+        return WaitForWindow(*display_, u"Tarnwick"_s, error);
+    }
+
+    // File, Exit, which writes the list; then the program ends.
+    void ExitThroughFileMenu(ChildProcess& tarnwick, const QString& window) {
+        std::string error;
+        const std::optional<Geometry> placed = WindowGeometry(*display_, window, error);
+        ASSERT_TRUE(placed) << error;
+        // The File menu is the first title of the menu bar, at the window's top left; "x" is
+        // the mnemonic of its Exit item.
+        ASSERT_TRUE(Xdotool(*display_,
+                            {u"mousemove"_s, u"--sync"_s, QString::number(placed->x + 20),
+                             QString::number(placed->y + 10), u"click"_s, u"1"_s},
+                            error))
+            << error;
+        ASSERT_TRUE(WaitForVisibleWindows(*display_, tarnwick.process.processId(), 2, error))
+            << error;
+        ASSERT_TRUE(Xdotool(*display_, {u"key"_s, u"x"_s}, error)) << error;
+        ASSERT_TRUE(tarnwick.process.waitForFinished(StepTimeoutMs)) << "the program did not exit";
+        EXPECT_EQ(tarnwick.process.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(tarnwick.process.exitCode(), 0);
+    }
+
+    void RunAndExit() {
+        ChildProcess tarnwick;
+        std::string error;
+        const std::optional<QString> window = Start(tarnwick, error);
+        ASSERT_TRUE(window) << error;
+        ExitThroughFileMenu(tarnwick, *window);
+    }
+
+    bool xdgDataHome_ = true;
+    QTemporaryDir prefix_;
+    QTemporaryDir home_;
+    XServer server_;
+    std::optional<QString> display_;
+};
+
+class InstalledProgramStore : public InstalledProgram,
+                              public ::testing::WithParamInterface<UserStore> {
+protected:
+    InstalledProgramStore() { xdgDataHome_ = GetParam().xdgDataHome; }
+};
+
+TEST_P(InstalledProgramStore, KeepsItsListInTheUserStoreWhenItsFolderIsReadOnly) {
+    if (xdgDataHome_)
+        ASSERT_TRUE(QDir().mkpath(UserDataFolder()));
+    MakeProgramFolderReadOnly();
+
+    // The first run finds no list anywhere and saves its default list at exit.
+    RunAndExit();
+    if (HasFatalFailure())
+        return;
+    const std::optional<QStringList> first = store::ReadListLines(UserList());
+    ASSERT_TRUE(first) << "no list in the user's store";
+    EXPECT_GT(first->size(), 1);
+    ExpectNoListBesideTheProgram();
+
+    // The user's own list, as the next run should find it.
+    support::WriteListFileLines(UserList(), PreparedList);
+    RunAndExit();
+    if (HasFatalFailure())
+        return;
+    const std::optional<QStringList> second = store::ReadListLines(UserList());
+    ASSERT_TRUE(second);
+    EXPECT_EQ(ToStd(*second), ToStd(PreparedListSaved));
+    ExpectNoListBesideTheProgram();
+}
+
+TEST_P(InstalledProgramStore, ReadsTheListInItsFolderWhileTheUserStoreHasNone) {
+    support::WriteListFileLines(QDir(ProgramFolder()).filePath(store::ListFileName), PreparedList);
+    const QByteArray shipped =
+        support::ReadBytes(QDir(ProgramFolder()).filePath(store::ListFileName));
+    MakeProgramFolderReadOnly();
+
+    RunAndExit();
+    if (HasFatalFailure())
+        return;
+    const std::optional<QStringList> saved = store::ReadListLines(UserList());
+    ASSERT_TRUE(saved) << "no list in the user's store";
+    EXPECT_EQ(ToStd(*saved), ToStd(PreparedListSaved));
+    EXPECT_EQ(support::ReadBytes(QDir(ProgramFolder()).filePath(store::ListFileName)), shipped);
+}
+
+INSTANTIATE_TEST_SUITE_P(UserStores, InstalledProgramStore,
+                         ::testing::Values(UserStore{"XdgDataHome", true},
+                                           UserStore{"HomeOnly", false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The window carries the program's icon for the window manager: the embedded picture, pixel
+// for pixel the one installed for the desktop's menus.
+TEST_F(InstalledProgram, ShowsTheProgramIcon) {
+    ChildProcess tarnwick;
+    std::string error;
+    const std::optional<QString> window = Start(tarnwick, error);
+    ASSERT_TRUE(window) << error;
+    // Width, height, then one ARGB value a pixel, for each size the window offers.
+    const std::optional<QString> property =
+        RunTool(u"xprop"_s,
+                {u"-id"_s, *window, u"-notype"_s, u"-f"_s, u"_NET_WM_ICON"_s, u"32c"_s,
+                 u"=$0+\\n"_s, u"_NET_WM_ICON"_s},
+                error, StepTimeoutMs, EnvironmentFor(*display_));
+    ASSERT_TRUE(property) << error;
+    const QString values = property->section(u'=', 1);
+    std::vector<quint32> icon;
+    for (const QString& value : values.split(u',', Qt::SkipEmptyParts))
+        icon.push_back(value.trimmed().toUInt());
+    ASSERT_GE(icon.size(), 2u) << property->toStdString();
+
+    QImage expected(prefix_.filePath(u"share/icons/hicolor/256x256/apps/tarnwick.png"_s));
+    ASSERT_FALSE(expected.isNull());
+    expected = expected.convertToFormat(QImage::Format_ARGB32);
+    ASSERT_EQ(icon[0], static_cast<quint32>(expected.width()));
+    ASSERT_EQ(icon[1], static_cast<quint32>(expected.height()));
+    ASSERT_EQ(icon.size(), 2u + static_cast<size_t>(expected.width() * expected.height()));
+    int differing = 0;
+    for (int y = 0; y < expected.height(); ++y) {
+        for (int x = 0; x < expected.width(); ++x) {
+            if (icon[2 + static_cast<size_t>(y * expected.width() + x)] != expected.pixel(x, y))
+                ++differing;
+        }
+    }
+    EXPECT_EQ(differing, 0);
+}
+
+} // namespace
+} // namespace install
+
+int main(int argc, char* argv[]) {
+    ::testing::InitGoogleTest(&argc, argv);
+    QCoreApplication app(argc, argv);
+    return RUN_ALL_TESTS();
+}

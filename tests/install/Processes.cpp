@@ -1,0 +1,37 @@
+#include "install/Processes.h"
+
+namespace install {
+
+ChildProcess::~ChildProcess() {
+    if (process.state() == QProcess::NotRunning)
+        return;
+    process.terminate();
+    if (!process.waitForFinished(StepTimeoutMs)) {
+        process.kill();
+        process.waitForFinished(StepTimeoutMs);
+    }
+}
+
+std::string Describe(QProcess& process) {
+    const QString description = process.errorString() + QStringLiteral("; its output: ") +
+                                QString::fromLocal8Bit(process.readAllStandardError());
+    return description.toStdString();
+}
+
+std::optional<QString> RunTool(const QString& program, const QStringList& arguments,
+                               std::string& error, int timeoutMs,
+                               const QProcessEnvironment& environment) {
+    ChildProcess tool;
+    tool.process.setProcessEnvironment(environment);
+    tool.process.start(program, arguments);
+    const bool finished = tool.process.waitForFinished(timeoutMs);
+    if (!finished || tool.process.exitStatus() != QProcess::NormalExit ||
+        tool.process.exitCode() != 0) {
+        error = (program + u' ' + arguments.join(u' ')).toStdString() + " failed (exit code " +
+                std::to_string(tool.process.exitCode()) + "): " + Describe(tool.process);
+        return std::nullopt;
+    }
+    return QString::fromLocal8Bit(tool.process.readAllStandardOutput());
+}
+
+} // namespace install

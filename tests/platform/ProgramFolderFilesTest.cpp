@@ -1,0 +1,98 @@
+#include "platform/ProgramFolderFiles.h"
+#include "support/FileRights.h"
+#include "support/Printing.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+QString S(const char* text) {
+    return QString::fromUtf8(text);
+}
+
+class ProgramFolderFiles : public testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(root.isValid());
+        ASSERT_TRUE(QDir(root.path()).mkpath(S("program")));
+        ASSERT_TRUE(QDir(root.path()).mkpath(S("home")));
+        savedHome = qgetenv("HOME");
+        savedDataHome = qgetenv("XDG_DATA_HOME");
+        qputenv("HOME", QFile::encodeName(root.filePath(S("home"))));
+        qputenv("XDG_DATA_HOME", QFile::encodeName(root.filePath(S("data"))));
+    }
+    void TearDown() override {
+        SetWritable(true);
+        qputenv("HOME", savedHome);
+        qputenv("XDG_DATA_HOME", savedDataHome);
+    }
+
+    QString ListInProgram() const { return root.filePath(S("program/AddressList.dat")); }
+    QString ListInUserStore() const { return root.filePath(S("data/tarnwick/AddressList.dat")); }
+    void SetWritable(bool writable) const {
+        QFile::setPermissions(root.filePath(S("program")),
+                              writable ? QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner
+                                       : QFile::ReadOwner | QFile::ExeOwner);
+    }
+    static void Touch(const QString& path, int secondsAgo) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << path.toStdString();
+        file.write("x");
+        // Written out first, or closing the file would stamp it with the present time.
+        file.flush();
+        file.setFileTime(QDateTime::currentDateTime().addSecs(-secondsAgo),
+                         QFileDevice::FileModificationTime);
+    }
+
+    QTemporaryDir root;
+    QByteArray savedHome;
+    QByteArray savedDataHome;
+    platform::PerUserProgramFolderFiles files;
+};
+
+TEST_F(ProgramFolderFiles, AWritableProgramFolderKeepsTheFile) {
+    EXPECT_EQ(files.PathToRead(ListInProgram()), ListInProgram());
+    EXPECT_EQ(files.PathToWrite(ListInProgram()), ListInProgram());
+    EXPECT_FALSE(QFile::exists(root.filePath(S("data/tarnwick"))));
+}
+
+TEST_F(ProgramFolderFiles, AReadOnlyProgramFolderSendsTheFileToTheUsersStore) {
+    WithoutFileModeOverride asAnyUser;
+    SetWritable(false);
+
+    // First run: nothing anywhere, so the program folder's (missing) file is read.
+    EXPECT_EQ(files.PathToRead(ListInProgram()), ListInProgram());
+    const QString written = files.PathToWrite(ListInProgram());
+    EXPECT_EQ(written, ListInUserStore());
+    EXPECT_TRUE(QFileInfo(root.filePath(S("data/tarnwick"))).isDir());
+    Touch(written, 0);
+
+    // The next run finds the user's copy.
+    EXPECT_EQ(files.PathToRead(ListInProgram()), ListInUserStore());
+}
+
+TEST_F(ProgramFolderFiles, TheUsersCopyIsReadWhileItIsTheNewer) {
+    ASSERT_TRUE(QDir().mkpath(root.filePath(S("data/tarnwick"))));
+    Touch(ListInProgram(), 100);
+    Touch(ListInUserStore(), 10);
+    EXPECT_EQ(files.PathToRead(ListInProgram()), ListInUserStore());
+
+    // The program folder became writable again, and a run wrote its list there.
+    EXPECT_EQ(files.PathToWrite(ListInProgram()), ListInProgram());
+    Touch(ListInProgram(), 0);
+    EXPECT_EQ(files.PathToRead(ListInProgram()), ListInProgram());
+}
+
+TEST_F(ProgramFolderFiles, WithoutADataHomeTheStoreLiesInTheHomeFolder) {
+    for (const QByteArray& dataHome : {QByteArray(), QByteArray("relative/path")}) {
+        qputenv("XDG_DATA_HOME", dataHome);
+        EXPECT_EQ(platform::PerUserProgramFolderFiles::UserStoreFolder(),
+                  root.filePath(S("home/.local/share/tarnwick")));
+    }
+}
+
+} // namespace
