@@ -8,8 +8,13 @@ TARNWICK_BUILD_PACKAGES=(cmake ninja-build g++ qt6-base-dev libgtest-dev libbenc
     fonts-dejavu-core)
 # The program opens URLs with the desktop's default handler.
 TARNWICK_RUN_PACKAGES=(xdg-utils)
-# The end-to-end test runs the program on an X server of its own and drives it with xdotool.
-TARNWICK_TEST_PACKAGES=(xvfb xdotool)
+# CPack's Debian package asks dpkg-shlibdeps for the libraries' packages, and finds the
+# programs to ask about with file.
+TARNWICK_PACKAGE_PACKAGES=(dpkg-dev file)
+# The end-to-end tests run the program on an X server of their own, drive it with xdotool and
+# read its window's icon with xprop; the package test builds the package and validates its
+# desktop entry.
+TARNWICK_TEST_PACKAGES=(xvfb xdotool x11-utils desktop-file-utils "${TARNWICK_PACKAGE_PACKAGES[@]}")
 
 # Installs those of the given packages that are not installed yet; does nothing when all are.
 install_missing_packages() {

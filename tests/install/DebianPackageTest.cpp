@@ -75,9 +75,9 @@ TEST_F(DebianPackage, IsNamedForAptAndDeclaresWhatTheProgramNeeds) {
         RunTool(u"dpkg"_s, {u"--print-architecture"_s}, error);
     ASSERT_TRUE(architecture) << error;
     const QString version = QStringLiteral(TARNWICK_VERSION);
-    EXPECT_EQ(
-        QFileInfo(package_->file).fileName().toStdString(),
-        (u"tarnwick_"_s + version + u'_' + architecture->trimmed() + u".deb"_s).toStdString());
+    const QString expectedName =
+        u"tarnwick_"_s + version + u'_' + architecture->trimmed() + u".deb"_s;
+    EXPECT_EQ(QFileInfo(package_->file).fileName().toStdString(), expectedName.toStdString());
     EXPECT_EQ(Field(u"Package"_s).toStdString(), "tarnwick");
     EXPECT_EQ(Field(u"Version"_s), version);
     EXPECT_FALSE(Field(u"Description"_s).isEmpty());

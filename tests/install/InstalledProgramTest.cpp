@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <optional>
 #include <string>
 #include <vector>
@@ -47,6 +48,15 @@ const QStringList PreparedListSaved = {
     u"ZU02 01\\*\\Debian https://www.debian.org/"_s,
     QString(),
 };
+
+// The window system gets the icon through a premultiplied copy, which rounds the colour of a
+// partly transparent pixel; drawn, the two pixels differ by one step at most.
+bool SameWhenDrawn(QRgb shown, QRgb expected) {
+    const QRgb a = qPremultiply(shown);
+    const QRgb b = qPremultiply(expected);
+    return qAlpha(a) == qAlpha(b) && std::abs(qRed(a) - qRed(b)) <= 1 &&
+           std::abs(qGreen(a) - qGreen(b)) <= 1 && std::abs(qBlue(a) - qBlue(b)) <= 1;
+}
 
 // Where the user's store is: with XDG_DATA_HOME set, or with only HOME.
 struct UserStore {
@@ -168,8 +178,9 @@ protected:
 };
 
 TEST_P(InstalledProgramStore, KeepsItsListInTheUserStoreWhenItsFolderIsReadOnly) {
-    if (xdgDataHome_)
+    if (xdgDataHome_) {
         ASSERT_TRUE(QDir().mkpath(UserDataFolder()));
+    }
     MakeProgramFolderReadOnly();
 
     // The first run finds no list anywhere and saves its default list at exit.
@@ -210,7 +221,7 @@ TEST_P(InstalledProgramStore, ReadsTheListInItsFolderWhileTheUserStoreHasNone) {
 INSTANTIATE_TEST_SUITE_P(UserStores, InstalledProgramStore,
                          ::testing::Values(UserStore{"XdgDataHome", true},
                                            UserStore{"HomeOnly", false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& tested) { return std::string(tested.param.name); });
 
 // The window carries the program's icon for the window manager: the embedded picture, pixel
 // for pixel the one installed for the desktop's menus.
@@ -222,8 +233,8 @@ TEST_F(InstalledProgram, ShowsTheProgramIcon) {
     // Width, height, then one ARGB value a pixel, for each size the window offers.
     const std::optional<QString> property =
         RunTool(u"xprop"_s,
-                {u"-id"_s, *window, u"-notype"_s, u"-f"_s, u"_NET_WM_ICON"_s, u"32c"_s,
-                 u"=$0+\\n"_s, u"_NET_WM_ICON"_s},
+                {u"-id"_s, *window, u"-len"_s, u"1048576"_s, u"-notype"_s, u"-f"_s,
+                 u"_NET_WM_ICON"_s, u"32c"_s, u"=$0+\\n"_s, u"_NET_WM_ICON"_s},
                 error, StepTimeoutMs, EnvironmentFor(*display_));
     ASSERT_TRUE(property) << error;
     const QString values = property->section(u'=', 1);
@@ -241,7 +252,8 @@ TEST_F(InstalledProgram, ShowsTheProgramIcon) {
     int differing = 0;
     for (int y = 0; y < expected.height(); ++y) {
         for (int x = 0; x < expected.width(); ++x) {
-            if (icon[2 + static_cast<size_t>(y * expected.width() + x)] != expected.pixel(x, y))
+            const QRgb shown = icon[2 + static_cast<size_t>(y * expected.width() + x)];
+            if (!SameWhenDrawn(shown, expected.pixel(x, y)))
                 ++differing;
         }
     }

@@ -27,8 +27,9 @@ std::optional<QString> RunTool(const QString& program, const QStringList& argume
     const bool finished = tool.process.waitForFinished(timeoutMs);
     if (!finished || tool.process.exitStatus() != QProcess::NormalExit ||
         tool.process.exitCode() != 0) {
-        error = (program + u' ' + arguments.join(u' ')).toStdString() + " failed (exit code " +
-                std::to_string(tool.process.exitCode()) + "): " + Describe(tool.process);
+        error = QString(program + u' ' + arguments.join(u' ')).toStdString() +
+                " failed (exit code " + std::to_string(tool.process.exitCode()) +
+                "): " + Describe(tool.process);
         return std::nullopt;
     }
     return QString::fromLocal8Bit(tool.process.readAllStandardOutput());
