@@ -4,6 +4,7 @@
 #include "support/Form1Fixture.h"
 #include "support/ListFiles.h"
 #include "support/Printing.h"
+#include "support/Text.h"
 
 #include <QAction>
 #include <QDir>
@@ -11,14 +12,10 @@
 
 namespace {
 
-using support::KeyedTexts;
+using support::Line;
+using support::S;
 
-QString S(const char* text) {
-    return QString::fromUtf8(text);
-}
-QString Line(const char* key, const char* text) {
-    return store::EntryLine(S(key), S(text));
-}
+using support::KeyedTexts;
 
 TEST(DefaultBackupName, CarriesTheDateWithMonthAndDayInTwoDigits) {
     const std::pair<QDate, const char*> cases[] = {

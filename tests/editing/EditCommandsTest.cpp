@@ -4,6 +4,7 @@
 #include "support/Form1Fixture.h"
 #include "support/ListFiles.h"
 #include "support/Printing.h"
+#include "support/Text.h"
 
 #include <QAction>
 #include <QLineEdit>
@@ -13,15 +14,11 @@
 
 namespace {
 
+using support::Line;
+using support::S;
+
 using editing::Form2;
 using support::KeyedTexts;
-
-QString S(const char* text) {
-    return QString::fromUtf8(text);
-}
-QString Line(const char* key, const char* text) {
-    return store::EntryLine(S(key), S(text));
-}
 
 class EditCommands : public Form1Fixture {
 protected:

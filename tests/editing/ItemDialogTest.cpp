@@ -3,9 +3,11 @@
 #include "platform/Twips.h"
 #include "store/Keys.h"
 #include "support/DialogDriving.h"
+#include "support/Focus.h"
 #include "support/Form1Fixture.h"
 #include "support/ListFiles.h"
 #include "support/Printing.h"
+#include "support/Text.h"
 
 #include <QAction>
 #include <QLabel>
@@ -15,23 +17,12 @@
 
 namespace {
 
+using support::GiveFocus;
+using support::Line;
+using support::S;
+
 namespace twips = platform::twips;
 using editing::Form2;
-
-QString S(const char* text) {
-    return QString::fromUtf8(text);
-}
-
-// The item dialog is a window of the main window's, which counts as active while its dialog
-// is: wait for the focus itself.
-bool GiveFocus(QWidget& window) {
-    window.activateWindow();
-    return QTest::qWaitFor([&] { return QGuiApplication::focusWindow() == window.windowHandle(); },
-                           2000);
-}
-QString Line(const char* key, const char* text) {
-    return store::EntryLine(S(key), S(text));
-}
 
 class ItemDialog : public Form1Fixture {
 protected:

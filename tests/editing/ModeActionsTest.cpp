@@ -4,18 +4,18 @@
 #include "store/Rebuild.h"
 #include "support/ListFiles.h"
 #include "support/Printing.h"
+#include "support/Text.h"
 
 #include <QPersistentModelIndex>
 #include <gtest/gtest.h>
 
 namespace {
 
+using support::S;
+
 using store::BookmarkTree;
 using support::KeyedTexts;
 
-QString S(const char* text) {
-    return QString::fromUtf8(text);
-}
 QString Line(const QString& key, const QString& text) {
     return store::EntryLine(key, text);
 }

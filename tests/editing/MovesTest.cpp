@@ -4,17 +4,16 @@
 #include "store/Rebuild.h"
 #include "support/ListFiles.h"
 #include "support/Printing.h"
+#include "support/Text.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
+using support::S;
+
 using store::BookmarkTree;
 using support::KeyedTexts;
-
-QString S(const char* text) {
-    return QString::fromUtf8(text);
-}
 
 void Load(BookmarkTree& tree, const KeyedTexts& nodes) {
     QStringList lines;

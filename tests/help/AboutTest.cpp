@@ -3,8 +3,10 @@
 #include "help/AboutContent.h"
 #include "platform/Twips.h"
 #include "support/DialogDriving.h"
+#include "support/Focus.h"
 #include "support/Form1Fixture.h"
 #include "support/Printing.h"
+#include "support/Text.h"
 
 #include <QAction>
 #include <QLabel>
@@ -14,18 +16,11 @@
 
 namespace {
 
+using support::GiveFocus;
+using support::S;
+
 namespace twips = platform::twips;
 using editing::Form2;
-
-QString S(const char* text) {
-    return QString::fromUtf8(text);
-}
-
-bool GiveFocus(QWidget& window) {
-    window.activateWindow();
-    return QTest::qWaitFor([&] { return QGuiApplication::focusWindow() == window.windowHandle(); },
-                           2000);
-}
 
 class About : public Form1Fixture {
 protected:

@@ -3,15 +3,14 @@
 #include "support/FakeShell.h"
 #include "support/Form1Fixture.h"
 #include "support/Printing.h"
+#include "support/Text.h"
 
 #include <QAction>
 #include <QTest>
 
 namespace {
 
-QString S(const char* text) {
-    return QString::fromUtf8(text);
-}
+using support::S;
 
 using HelpCommand = Form1Fixture;
 

@@ -8,6 +8,7 @@
 #include "support/Form1Fixture.h"
 #include "support/ListFiles.h"
 #include "support/Printing.h"
+#include "support/Text.h"
 
 #include <QAction>
 #include <QDir>
@@ -19,13 +20,11 @@
 
 namespace {
 
+using support::S;
+
 namespace twips = platform::twips;
 using editing::Form2;
 using importing::Form3;
-
-QString S(const char* text) {
-    return QString::fromUtf8(text);
-}
 
 class PickList : public Form1Fixture {
 protected:

@@ -1,13 +1,12 @@
 #include "import/Pick.h"
 #include "support/Printing.h"
+#include "support/Text.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-QString S(const char* text) {
-    return QString::fromUtf8(text);
-}
+using support::S;
 
 struct PickCase {
     const char* entry;

@@ -4,6 +4,7 @@
 #include "store/ListFile.h"
 #include "support/ListFiles.h"
 #include "support/Printing.h"
+#include "support/Text.h"
 
 #include <QAction>
 #include <QDir>
@@ -12,12 +13,8 @@
 
 namespace {
 
-QString S(const char* text) {
-    return QString::fromUtf8(text);
-}
-QString Line(const char* key, const char* text) {
-    return store::EntryLine(S(key), S(text));
-}
+using support::Line;
+using support::S;
 
 using Closing = Form1Fixture;
 

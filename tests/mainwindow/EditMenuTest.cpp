@@ -2,18 +2,15 @@
 
 #include "mainwindow/EditMenuState.h"
 #include "store/Keys.h"
+#include "support/Text.h"
 
 #include <QMenu>
 #include <QTest>
 
 namespace {
 
-QString S(const char* text) {
-    return QString::fromUtf8(text);
-}
-QString Line(const char* key, const char* text) {
-    return store::EntryLine(S(key), S(text));
-}
+using support::Line;
+using support::S;
 
 using EditMenu = Form1Fixture;
 

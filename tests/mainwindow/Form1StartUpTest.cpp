@@ -4,6 +4,7 @@
 #include "platform/Twips.h"
 #include "store/Keys.h"
 #include "support/Printing.h"
+#include "support/Text.h"
 
 #include <QLineEdit>
 #include <QTest>
@@ -11,14 +12,10 @@
 
 namespace {
 
-namespace twips = platform::twips;
+using support::Line;
+using support::S;
 
-QString S(const char* text) {
-    return QString::fromUtf8(text);
-}
-QString Line(const char* key, const char* text) {
-    return store::EntryLine(S(key), S(text));
-}
+namespace twips = platform::twips;
 
 using StartUp = Form1Fixture;
 

@@ -1,15 +1,14 @@
 #include "support/Form1Fixture.h"
 
 #include "support/Printing.h"
+#include "support/Text.h"
 
 #include <QLineEdit>
 #include <QTest>
 
 namespace {
 
-QString S(const char* text) {
-    return QString::fromUtf8(text);
-}
+using support::S;
 
 using UrlBarClick = Form1Fixture;
 

@@ -3,6 +3,7 @@
 #include "common/Module1.h"
 #include "store/Keys.h"
 #include "support/Printing.h"
+#include "support/Text.h"
 
 #include <QLineEdit>
 #include <QTest>
@@ -10,12 +11,8 @@
 
 namespace {
 
-QString S(const char* text) {
-    return QString::fromUtf8(text);
-}
-QString Line(const char* key, const char* text) {
-    return store::EntryLine(S(key), S(text));
-}
+using support::Line;
+using support::S;
 
 class TreeClicks : public Form1Fixture {
 protected:

@@ -1,4 +1,5 @@
 #include "platform/WidgetFileDialog.h"
+#include "support/Text.h"
 
 #include <QDir>
 #include <QFileDialog>
@@ -6,9 +7,7 @@
 
 namespace {
 
-QString S(const char* text) {
-    return QString::fromUtf8(text);
-}
+using support::S;
 
 TEST(WidgetFileDialog, TheSaveDialogTakesTheFilterTheNameAndAsksBeforeReplacing) {
     const QString folderBefore = QDir::currentPath();

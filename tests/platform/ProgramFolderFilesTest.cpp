@@ -1,6 +1,7 @@
 #include "platform/ProgramFolderFiles.h"
 #include "support/FileRights.h"
 #include "support/Printing.h"
+#include "support/Text.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -10,9 +11,7 @@
 
 namespace {
 
-QString S(const char* text) {
-    return QString::fromUtf8(text);
-}
+using support::S;
 
 class ProgramFolderFiles : public testing::Test {
 protected:

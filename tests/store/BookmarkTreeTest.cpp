@@ -1,18 +1,17 @@
 #include "store/BookmarkTree.h"
 #include "support/ListFiles.h"
 #include "support/Printing.h"
+#include "support/Text.h"
 
 #include <QAbstractItemModelTester>
 #include <gtest/gtest.h>
 
 namespace {
 
+using support::S;
+
 using store::BookmarkTree;
 using support::KeyedTexts;
-
-QString S(const char* text) {
-    return QString::fromUtf8(text);
-}
 
 // Two groups, the first with two URLs, added in the order that a rebuild adds them.
 void AddTwoGroups(BookmarkTree& tree) {

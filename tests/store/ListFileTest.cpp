@@ -4,6 +4,7 @@
 #include "store/Rebuild.h"
 #include "support/ListFiles.h"
 #include "support/Printing.h"
+#include "support/Text.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -11,15 +12,11 @@
 
 namespace {
 
+using support::Line;
+using support::S;
+
 using store::BookmarkTree;
 using support::KeyedTexts;
-
-QString S(const char* text) {
-    return QString::fromUtf8(text);
-}
-QString Line(const char* key, const char* text) {
-    return store::EntryLine(S(key), S(text));
-}
 
 QByteArray Scrambled(QByteArray plain) {
     for (char& byte : plain)

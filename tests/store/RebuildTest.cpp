@@ -3,21 +3,18 @@
 #include "store/Keys.h"
 #include "support/ListFiles.h"
 #include "support/Printing.h"
+#include "support/Text.h"
 
 #include <QSet>
 #include <gtest/gtest.h>
 
 namespace {
 
+using support::Line;
+using support::S;
+
 using store::BookmarkTree;
 using support::KeyedTexts;
-
-QString S(const char* text) {
-    return QString::fromUtf8(text);
-}
-QString Line(const char* key, const char* text) {
-    return store::EntryLine(S(key), S(text));
-}
 
 struct RebuildCase {
     const char* name;
