@@ -3,10 +3,9 @@ set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME tarnwick)
 set(CPACK_PACKAGE_CONTACT "Tarnwick maintainers <maintainers@example.org>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "bookmark launcher in a slim bar at the top of the screen")
-set(CPACK_PACKAGE_DESCRIPTION
-  "Tarnwick keeps web addresses in named groups. Its window is a slim bar at the top \
-right of the screen that unfolds a tree of the groups and their addresses; one click \
-opens an address in the default web browser.")
+set(CPACK_PACKAGE_DESCRIPTION "Tarnwick keeps web addresses in named groups. Its window is a slim
+bar at the top right of the screen that unfolds a tree of the groups and their
+addresses; one click opens an address in the default web browser.")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION web)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)

@@ -17,6 +17,7 @@
 
 #include <cstdlib>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -63,6 +64,10 @@ struct UserStore {
     const char* name;
     bool xdgDataHome;
 };
+
+void PrintTo(const UserStore& store, std::ostream* out) {
+    *out << store.name;
+}
 
 class InstalledProgram : public ::testing::Test {
 protected:
