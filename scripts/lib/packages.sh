@@ -1,6 +1,6 @@
 # shellcheck shell=bash disable=SC2034
 # The Debian packages that Tarnwick needs, and the function that installs the missing ones.
-# Sourced by scripts/run, scripts/test and scripts/bench.
+# Sourced by scripts/run, scripts/test, scripts/bench and scripts/fuzz.
 
 # The compiler, the build tools, Qt (which brings the OpenGL headers its CMake files ask for),
 # GoogleTest and Google Benchmark, and a font for Qt to draw the window's text with.
@@ -15,6 +15,9 @@ TARNWICK_PACKAGE_PACKAGES=(dpkg-dev file)
 # read its window's icon with xprop; the package test builds the package and validates its
 # desktop entry.
 TARNWICK_TEST_PACKAGES=(xvfb xdotool x11-utils desktop-file-utils "${TARNWICK_PACKAGE_PACKAGES[@]}")
+# The fuzz targets are built with clang; libFuzzer and the sanitizers' run times for it come in
+# libclang-rt-14-dev.
+TARNWICK_FUZZ_PACKAGES=(clang libclang-rt-14-dev)
 
 # Installs those of the given packages that are not installed yet; does nothing when all are.
 install_missing_packages() {

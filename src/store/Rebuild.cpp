@@ -29,19 +29,6 @@ ReadLines ReadEntryLines(const QStringList& rawLines) {
     return read;
 }
 
-// Numbers past the key scheme's limit repeat keys that are already there; the renumbered
-// lines are then sorted like any work lines, and the nodes whose keys are taken are left out.
-void SortPastLimit(std::vector<Entry>& entries) {
-    std::vector<WorkLine> lines;
-    lines.reserve(entries.size());
-    for (Entry& entry : entries)
-        lines.push_back({EntryLine(entry.key, entry.text), std::move(entry)});
-    SortWorkLines(lines);
-    entries.clear();
-    for (WorkLine& line : lines)
-        entries.push_back(std::move(line.entry));
-}
-
 } // namespace
 
 void RebuildTree(BookmarkTree& tree, const QStringList& rawLines) {
@@ -51,26 +38,29 @@ void RebuildTree(BookmarkTree& tree, const QStringList& rawLines) {
     for (const WorkLine& url : read.urls)
         urlsByGroupPart[GroupPart(url.entry.key)].push_back(&url.entry);
 
+    // The keys have room for 99 groups and for 99 URLs in each; the lines that sort after those
+    // are left out, as an edit refuses a 100th. Placing them would only repeat keys, and as each
+    // group line takes a copy of every URL line of its key, a file of many lines of one key
+    // would make copies by the square of its size.
     std::vector<Entry> groups;
     std::vector<Entry> urls;
     groups.reserve(read.groups.size());
     urls.reserve(read.urls.size());
-    bool pastLimit = false;
     for (const WorkLine& group : read.groups) {
         const int groupNumber = static_cast<int>(groups.size()) + 1;
+        if (groupNumber > MaxNumber)
+            break;
         const QString groupKey = GroupKey(groupNumber);
         groups.push_back({groupKey, group.entry.text});
         int urlNumber = 0;
         const auto found = urlsByGroupPart.constFind(group.entry.key);
         if (found != urlsByGroupPart.constEnd()) {
-            for (const Entry* url : *found)
-                urls.push_back({UrlKey(groupKey, ++urlNumber), url->text});
+            for (const Entry* url : *found) {
+                if (++urlNumber > MaxNumber)
+                    break;
+                urls.push_back({UrlKey(groupKey, urlNumber), url->text});
+            }
         }
-        pastLimit = pastLimit || groupNumber > MaxNumber || urlNumber > MaxNumber;
-    }
-    if (pastLimit) {
-        SortPastLimit(groups);
-        SortPastLimit(urls);
     }
 
     tree.BeginRebuild();

@@ -9,7 +9,8 @@ class BookmarkTree;
 // Fills the tree anew from entry lines given in any order: the lines are sorted by key, and
 // the groups and the URLs of each group get fresh gapless numbers, in the order in which they
 // sorted. Reading stops at the first line that is empty after trimming or holds no separator.
-// A URL line whose group is not among the lines is dropped.
+// A URL line whose group is not among the lines is dropped. The keys have room for 99 groups
+// and 99 URLs in each: the lines that sort after those are left out.
 void RebuildTree(BookmarkTree& tree, const QStringList& rawLines);
 
 // Rebuilds the tree from its own nodes, which closes the gaps that an added or removed node

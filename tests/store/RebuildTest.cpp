@@ -119,8 +119,8 @@ TEST(RebuildTree, IdenticalLinesKeepTheOrderInWhichTheyCame) {
     EXPECT_EQ(tree.Item(3)->Text(), S("Same http://s"));
 }
 
-// Numbers past 99 repeat keys that are already there. The load keeps what it can place, with
-// unique keys, and goes on.
+// The keys have room for 99 groups and 99 URLs in a group: the lines that sort after those are
+// left out, and the load goes on.
 TEST(RebuildTree, PastTheKeyLimitWhatCanBePlacedIsKept) {
     QStringList lines;
     for (int group = 1; group <= 150; ++group)
@@ -133,12 +133,13 @@ TEST(RebuildTree, PastTheKeyLimitWhatCanBePlacedIsKept) {
 
     store::RebuildTree(tree, lines);
 
-    ASSERT_EQ(tree.rowCount(), 100);
+    ASSERT_EQ(tree.rowCount(), 99);
     QSet<QString> keys;
     for (const auto& [key, text] : support::NodesOf(tree))
         keys.insert(key);
     EXPECT_EQ(keys.size(), tree.Count());
-    EXPECT_EQ(tree.Count(), 100 + 100);
+    EXPECT_EQ(tree.Count(), 99 + 99);
+    EXPECT_EQ(tree.Item(99)->Text(), QStringLiteral("Group99"));
 }
 
 TEST(RenumberTree, ClosesTheGapThatARemovedUrlLeft) {
