@@ -24,3 +24,7 @@ configure_build() {
 # them configures it anew for the others.
 TARNWICK_MAIN_BUILD=(CMAKE_BUILD_TYPE=RelWithDebInfo TARNWICK_BUILD_TESTS=ON
     TARNWICK_BUILD_BENCHMARKS=ON TARNWICK_SANITIZE=OFF)
+# The settings of build-fuzz/, shared by scripts/test and scripts/fuzz: clang, with libFuzzer and
+# the sanitizers, the program and its fuzz targets.
+TARNWICK_FUZZ_BUILD=(CMAKE_CXX_COMPILER=/usr/bin/clang++ CMAKE_BUILD_TYPE=RelWithDebInfo
+    TARNWICK_FUZZ=ON TARNWICK_BUILD_TESTS=OFF TARNWICK_BUILD_BENCHMARKS=OFF TARNWICK_SANITIZE=OFF)

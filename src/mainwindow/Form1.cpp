@@ -117,8 +117,10 @@ void Form1::BuildMenus() {
         {rename_, &editing::EditCommands::Rename},    {delete_, &editing::EditCommands::Delete},
         {copy_, &editing::EditCommands::Copy},        {moveUp_, &editing::EditCommands::MoveUp},
         {moveDown_, &editing::EditCommands::MoveDown}};
+    // Clang 14, which builds the fuzz targets, can't capture a structured binding itself.
     for (const auto& [action, command] : editCommands)
-        connect(action, &QAction::triggered, this, [&commands, command] { (commands.*command)(); });
+        connect(action, &QAction::triggered, this,
+                [&commands, method = command] { (commands.*method)(); });
 
     QMenu* helpMenu = menuBar()->addMenu(QStringLiteral("Help(&H)"));
     helpMenu->setObjectName(QStringLiteral("help_menu"));

@@ -1,0 +1,72 @@
+// A list file's bytes, read and rebuilt into the tree as at start-up; then the tree renumbered,
+// as after an edit, and saved and read back, as at exit and the next start.
+#include "FuzzChecks.h"
+#include "store/BookmarkTree.h"
+#include "store/Keys.h"
+#include "store/ListFile.h"
+#include "store/Rebuild.h"
+#include "support/TreeInvariants.h"
+
+#include <utility>
+#include <vector>
+
+namespace {
+
+using store::BookmarkTree;
+using Nodes = std::vector<std::pair<QString, QString>>;
+
+const QString LineEnd = QStringLiteral("\r\n");
+
+// As ReadListLines splits a file: at CR LF only.
+QStringList LinesOf(QByteArrayView bytes) {
+    return store::UnscrambledListText(bytes).split(LineEnd);
+}
+
+// As WriteListLines writes the tree.
+QByteArray SavedBytes(const BookmarkTree& tree) {
+    QString text;
+    for (int index = 1; index <= tree.Count(); ++index)
+        text += store::EntryLine(tree.Item(index)->Key(), tree.Item(index)->Text()) + LineEnd;
+    return store::ScrambledListBytes(text);
+}
+
+Nodes NodesOf(const BookmarkTree& tree) {
+    Nodes nodes;
+    for (int index = 1; index <= tree.Count(); ++index)
+        nodes.emplace_back(tree.Item(index)->Key(), tree.Item(index)->Text());
+    return nodes;
+}
+
+void RequireInvariants(const BookmarkTree& tree) {
+    const QString broken = support::BrokenInvariant(tree);
+    fuzzing::Require(broken.isEmpty(), qPrintable(broken));
+}
+
+QString WithoutEndSpaces(const QString& text) {
+    qsizetype end = text.size();
+    while (end > 0 && text[end - 1] == u' ')
+        --end;
+    return text.first(end);
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    BookmarkTree tree;
+    store::RebuildTree(tree, LinesOf(QByteArrayView(data, static_cast<qsizetype>(size))));
+    RequireInvariants(tree);
+    Nodes loaded = NodesOf(tree);
+
+    store::RenumberTree(tree);
+    RequireInvariants(tree);
+    // A text read with a second separator after it may end in spaces, which a rebuild trims
+    // from its own entry line; nothing else changes.
+    for (auto& [key, text] : loaded)
+        text = WithoutEndSpaces(text);
+    fuzzing::Require(NodesOf(tree) == loaded, "a renumbering keeps every key and text");
+
+    BookmarkTree reread;
+    store::RebuildTree(reread, LinesOf(SavedBytes(tree)));
+    fuzzing::Require(NodesOf(reread) == NodesOf(tree), "a saved tree reads back the same");
+    return 0;
+}
