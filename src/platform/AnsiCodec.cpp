@@ -31,12 +31,23 @@ char ByteOfCharacter(char32_t character) {
 
 } // namespace
 
+// Every list file is written through here: the bytes go straight into their place, without a
+// copy of the text in UTF-32 first.
 QByteArray ToAnsi(QStringView text) {
-    QByteArray bytes;
-    bytes.reserve(text.size());
-    // A surrogate pair is one character and becomes one "?".
-    for (const uint character : text.toUcs4())
-        bytes.append(ByteOfCharacter(character));
+    QByteArray bytes(text.size(), Qt::Uninitialized);
+    char* out = bytes.data();
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar unit = text[i];
+        if (!unit.isSurrogate()) {
+            *out++ = ByteOfCharacter(unit.unicode());
+            continue;
+        }
+        // A surrogate pair is one character and becomes one "?"; so does a lone surrogate.
+        if (unit.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate())
+            ++i;
+        *out++ = '?';
+    }
+    bytes.truncate(out - bytes.constData());
     return bytes;
 }
 

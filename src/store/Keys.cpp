@@ -3,6 +3,12 @@
 namespace store {
 
 QString TwoDigit(int number) {
+    // Every key is made with this, thousands at a time when the tree is rebuilt: the numbers
+    // that keys and dates use get their two digits directly.
+    if (number >= 0 && number <= 99) {
+        const QChar digits[] = {QChar(u'0' + number / 10), QChar(u'0' + number % 10)};
+        return QString(digits, 2);
+    }
     return QString(u'0' + QString::number(number)).right(2);
 }
 
@@ -37,14 +43,30 @@ std::optional<Entry> SplitEntryLine(QStringView line) {
     return Entry{line.left(first).toString(), line.mid(textStart, textLength).toString()};
 }
 
-QString TrimSpaces(QStringView text) {
+namespace {
+
+// The part of the text between the space characters at its ends, as [start, end).
+std::pair<qsizetype, qsizetype> WithoutEndSpaces(QStringView text) {
     qsizetype start = 0;
     qsizetype end = text.size();
     while (start < end && text[start] == u' ')
         ++start;
     while (end > start && text[end - 1] == u' ')
         --end;
+    return {start, end};
+}
+
+} // namespace
+
+QString TrimSpaces(QStringView text) {
+    const auto [start, end] = WithoutEndSpaces(text);
     return text.mid(start, end - start).toString();
+}
+
+// QString::mid gives back the string itself, shared, when nothing is cut off.
+QString TrimSpaces(const QString& text) {
+    const auto [start, end] = WithoutEndSpaces(text);
+    return text.mid(start, end - start);
 }
 
 } // namespace store

@@ -33,7 +33,9 @@ struct Entry {
 // none. Whatever follows a second separator is dropped.
 std::optional<Entry> SplitEntryLine(QStringView line);
 
-// Removes the space characters (and only them) at both ends.
+// Removes the space characters (and only them) at both ends. A string that has none there is
+// given back shared, without a copy.
 QString TrimSpaces(QStringView text);
+QString TrimSpaces(const QString& text);
 
 } // namespace store

@@ -6,6 +6,8 @@
 
 #include <QHash>
 
+#include <algorithm>
+
 namespace store {
 namespace {
 
@@ -16,6 +18,11 @@ struct ReadLines {
 
 ReadLines ReadEntryLines(const QStringList& rawLines) {
     ReadLines read;
+    // Room for a full list from the start: growing the vectors step by step would move ten
+    // thousand lines, and touch fresh memory, several times over. Reading may stop early, so a
+    // long file gets no more than that.
+    read.groups.reserve(std::min<qsizetype>(rawLines.size(), MaxNumber));
+    read.urls.reserve(std::min<qsizetype>(rawLines.size(), MaxNumber * MaxNumber));
     for (const QString& raw : rawLines) {
         QString line = TrimSpaces(raw);
         std::optional<Entry> entry = SplitEntryLine(line);
