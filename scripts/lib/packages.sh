@@ -3,9 +3,10 @@
 # Sourced by scripts/run, scripts/test, scripts/bench and scripts/fuzz.
 
 # The compiler, the build tools, Qt (which brings the OpenGL headers its CMake files ask for),
-# GoogleTest and Google Benchmark, and a font for Qt to draw the window's text with.
+# GoogleTest and Google Benchmark, the XCB headers for the start-up benchmark's probe, and a font
+# for Qt to draw the window's text with.
 TARNWICK_BUILD_PACKAGES=(cmake ninja-build g++ qt6-base-dev libgtest-dev libbenchmark-dev
-    fonts-dejavu-core)
+    libxcb1-dev fonts-dejavu-core)
 # The program opens URLs with the desktop's default handler.
 TARNWICK_RUN_PACKAGES=(xdg-utils)
 # CPack's Debian package asks dpkg-shlibdeps for the libraries' packages, and finds the
@@ -15,6 +16,8 @@ TARNWICK_PACKAGE_PACKAGES=(dpkg-dev file)
 # read its window's icon with xprop; the package test builds the package and validates its
 # desktop entry.
 TARNWICK_TEST_PACKAGES=(xvfb xdotool x11-utils desktop-file-utils "${TARNWICK_PACKAGE_PACKAGES[@]}")
+# The start-up figures start the programs on an X server of their own.
+TARNWICK_BENCH_PACKAGES=(xvfb)
 # The fuzz targets are built with clang; libFuzzer and the sanitizers' run times for it come in
 # libclang-rt-14-dev.
 TARNWICK_FUZZ_PACKAGES=(clang libclang-rt-14-dev)
