@@ -147,10 +147,12 @@ protected:
         const std::optional<Geometry> placed = WindowGeometry(*display_, window, error);
         ASSERT_TRUE(placed) << error;
         // The File menu is the first title of the menu bar, at the window's top left; "x" is
-        // the mnemonic of its Exit item.
+        // the mnemonic of its Exit item. The pointer may still stand there from the run before,
+        // and a synchronous move waits for a motion, so it leaves the spot first.
         ASSERT_TRUE(Xdotool(*display_,
-                            {u"mousemove"_s, u"--sync"_s, QString::number(placed->x + 20),
-                             QString::number(placed->y + 10), u"click"_s, u"1"_s},
+                            {u"mousemove"_s, u"0"_s, u"0"_s, u"mousemove"_s, u"--sync"_s,
+                             QString::number(placed->x + 20), QString::number(placed->y + 10),
+                             u"click"_s, u"1"_s},
                             error))
             << error;
         ASSERT_TRUE(WaitForVisibleWindows(*display_, tarnwick.process.processId(), 2, error))
@@ -183,9 +185,6 @@ protected:
 };
 
 TEST_P(InstalledProgramStore, KeepsItsListInTheUserStoreWhenItsFolderIsReadOnly) {
-    if (xdgDataHome_) {
-        ASSERT_TRUE(QDir().mkpath(UserDataFolder()));
-    }
     MakeProgramFolderReadOnly();
 
     // The first run finds no list anywhere and saves its default list at exit.
@@ -208,19 +207,33 @@ TEST_P(InstalledProgramStore, KeepsItsListInTheUserStoreWhenItsFolderIsReadOnly)
     ExpectNoListBesideTheProgram();
 }
 
-TEST_P(InstalledProgramStore, ReadsTheListInItsFolderWhileTheUserStoreHasNone) {
-    support::WriteListFileLines(QDir(ProgramFolder()).filePath(store::ListFileName), PreparedList);
-    const QByteArray shipped =
-        support::ReadBytes(QDir(ProgramFolder()).filePath(store::ListFileName));
+// A list put beside the program, as by an administrator: the first run reads it and saves it in
+// the user's store; once it is gone, the next run finds the list that the first one saved.
+TEST_P(InstalledProgramStore, CarriesTheListBesideItIntoTheUserStore) {
+    const QString besideProgram = QDir(ProgramFolder()).filePath(store::ListFileName);
+    support::WriteListFileLines(besideProgram, PreparedList);
+    const QByteArray placed = support::ReadBytes(besideProgram);
     MakeProgramFolderReadOnly();
 
     RunAndExit();
     if (HasFatalFailure())
         return;
-    const std::optional<QStringList> saved = store::ReadListLines(UserList());
-    ASSERT_TRUE(saved) << "no list in the user's store";
-    EXPECT_EQ(ToStd(*saved), ToStd(PreparedListSaved));
-    EXPECT_EQ(support::ReadBytes(QDir(ProgramFolder()).filePath(store::ListFileName)), shipped);
+    const std::optional<QStringList> first = store::ReadListLines(UserList());
+    ASSERT_TRUE(first) << "no list in the user's store";
+    EXPECT_EQ(ToStd(*first), ToStd(PreparedListSaved));
+    EXPECT_EQ(support::ReadBytes(besideProgram), placed);
+
+    ASSERT_TRUE(QFile::setPermissions(ProgramFolder(),
+                                      QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    ASSERT_TRUE(QFile::remove(besideProgram));
+    MakeProgramFolderReadOnly();
+    RunAndExit();
+    if (HasFatalFailure())
+        return;
+    const std::optional<QStringList> second = store::ReadListLines(UserList());
+    ASSERT_TRUE(second);
+    EXPECT_EQ(ToStd(*second), ToStd(PreparedListSaved));
+    ExpectNoListBesideTheProgram();
 }
 
 INSTANTIATE_TEST_SUITE_P(UserStores, InstalledProgramStore,

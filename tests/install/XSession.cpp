@@ -11,9 +11,10 @@ using namespace Qt::StringLiterals;
 std::optional<QString> XServer::Start(std::string& error) {
     QProcess& xvfb = child_.process;
     // Xvfb writes its display number to the given descriptor, here its standard output, once it
-    // is ready for clients.
+    // is ready for clients. It would reset when its last client leaves, and refuse the clients
+    // that come meanwhile, such as the program's next run.
     xvfb.start(u"Xvfb"_s, {u"-displayfd"_s, u"1"_s, u"-screen"_s, u"0"_s, u"1280x800x24"_s,
-                           u"-nolisten"_s, u"tcp"_s});
+                           u"-nolisten"_s, u"tcp"_s, u"-noreset"_s});
     const QDeadlineTimer deadline(StepTimeoutMs);
     while (!xvfb.canReadLine()) {
         if (!xvfb.waitForReadyRead(static_cast<int>(deadline.remainingTime()))) {
