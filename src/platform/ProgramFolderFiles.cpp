@@ -37,8 +37,11 @@ QString PerUserProgramFolderFiles::PathToRead(const QString& path) const {
     return path;
 }
 
+// A list file that is read-only in a writable folder can't be replaced either: its changes go
+// to the user's store too, rather than being lost.
 QString PerUserProgramFolderFiles::PathToWrite(const QString& path) const {
-    if (CanWriteInto(QFileInfo(path).path()))
+    const QFileInfo file(path);
+    if (CanWriteInto(file.path()) && (!file.exists() || file.isWritable()))
         return path;
     QDir().mkpath(UserStoreFolder());
     return UserCopyOf(path);

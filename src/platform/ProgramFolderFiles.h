@@ -16,8 +16,9 @@ public:
 
 // The store of the user's own is the folder "tarnwick" under $XDG_DATA_HOME, or under
 // ~/.local/share when that is not set. Writes go there while the program folder can't be
-// written; reads take the newer of the two copies, so that a list saved in either place is the
-// one found next time, also after the program folder became writable again.
+// written, or while the file there is read-only; reads take the newer of the two copies, so that a
+// list saved in either place is the one found next time, also after the program folder became
+// writable again.
 class PerUserProgramFolderFiles final : public ProgramFolderFiles {
 public:
     QString PathToRead(const QString& path) const override;

@@ -7,7 +7,10 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <grp.h>
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -72,6 +75,37 @@ TEST_F(ProgramFolderFiles, AReadOnlyProgramFolderSendsTheFileToTheUsersStore) {
 
     // The next run finds the user's copy.
     EXPECT_EQ(files.PathToRead(ListInProgram()), ListInUserStore());
+}
+
+// The saving code and this check both ask whether the file may be written, which root always
+// may; so as root the check runs in a child process of an unprivileged user.
+TEST_F(ProgramFolderFiles, AReadOnlyListFileInAWritableFolderSendsItsChangesToTheUsersStore) {
+    Touch(ListInProgram(), 100);
+    QFile::setPermissions(ListInProgram(), QFile::ReadOwner | QFile::ReadOther);
+    const auto everyone = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
+                          QFile::ReadOther | QFile::WriteOther | QFile::ExeOther;
+    QFile::setPermissions(root.path(), everyone);
+    QFile::setPermissions(root.filePath(S("program")), everyone);
+
+    const auto sendsToUsersStore = [&] {
+        return files.PathToWrite(ListInProgram()) == ListInUserStore();
+    };
+    if (geteuid() != 0) {
+        EXPECT_TRUE(sendsToUsersStore());
+        return;
+    }
+    const pid_t child = fork();
+    if (child == 0) {
+        const gid_t nogroup = 65534;
+        const uid_t nobody = 65534;
+        if (setgroups(0, nullptr) != 0 || setgid(nogroup) != 0 || setuid(nobody) != 0)
+            _exit(2);
+        _exit(sendsToUsersStore() ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
 TEST_F(ProgramFolderFiles, TheUsersCopyIsReadWhileItIsTheNewer) {
