@@ -29,6 +29,15 @@ void PlaceNameField(Form2& dialog, int width) {
     field.show();
 }
 
+// The URL field with its label, the link and both pick-list buttons: what only Add URL (and
+// About) show.
+void HideUrlControls(Form2& dialog) {
+    for (QWidget* control :
+         QList<QWidget*>{&dialog.UrlLabel(), &dialog.UrlField(), &dialog.LinkLabel(),
+                         &dialog.BrowserButton(), &dialog.FavoritesButton()})
+        control->hide();
+}
+
 void ShowOkAndCancel(Form2& dialog) {
     dialog.OkButton().show();
     dialog.CancelButton().show();
@@ -60,11 +69,7 @@ void LayOutForAddGroup(Form2& dialog) {
     SetCaption(dialog.HintLabel(), NoSpacesHint);
     dialog.HintLabel().move(twips::ToPixels(2200), twips::ToPixels(720));
     dialog.HintLabel().show();
-    dialog.UrlLabel().hide();
-    dialog.UrlField().hide();
-    dialog.LinkLabel().hide();
-    dialog.BrowserButton().hide();
-    dialog.FavoritesButton().hide();
+    HideUrlControls(dialog);
     ShowOkAndCancel(dialog);
 }
 
@@ -74,12 +79,8 @@ void LayOutForRename(Form2& dialog, const QString& caption, const QString& name)
     PlaceNameField(dialog, 1500);
     dialog.NameField().setText(name);
     dialog.HintLabel().hide();
-    dialog.UrlLabel().hide();
-    dialog.UrlField().hide();
+    HideUrlControls(dialog);
     dialog.UrlField().clear();
-    dialog.LinkLabel().hide();
-    dialog.BrowserButton().hide();
-    dialog.FavoritesButton().hide();
     ShowOkAndCancel(dialog);
 }
 
@@ -87,11 +88,7 @@ void LayOutForDelete(Form2& dialog) {
     dialog.NameLabel().hide();
     dialog.NameField().hide();
     dialog.HintLabel().hide();
-    dialog.UrlLabel().hide();
-    dialog.UrlField().hide();
-    dialog.LinkLabel().hide();
-    dialog.BrowserButton().hide();
-    dialog.FavoritesButton().hide();
+    HideUrlControls(dialog);
     ShowOkAndCancel(dialog);
 }
 
