@@ -10,12 +10,14 @@
 #include "platform/ShellWindows.h"
 #include "platform/SystemClipboard.h"
 #include "platform/WidgetFileDialog.h"
+#include "platform/WindowSystem.h"
 
 #include <QApplication>
 #include <QIcon>
 
 int main(int argc, char* argv[]) {
-    QApplication app(argc, argv);
+    platform::ApplicationArguments arguments(argc, argv);
+    QApplication app(arguments.Count(), arguments.Values());
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/tarnwick-256.png")));
     QApplication::setApplicationName(QStringLiteral("Tarnwick"));
     QApplication::setApplicationVersion(QStringLiteral(TARNWICK_VERSION));
