@@ -2,10 +2,10 @@
 // installed copy through its link in bin/, on an X server of the test's own, as a user who can't
 // write into the program's folder: the list then lives in the user's own store.
 
-#include "install/Processes.h"
-#include "install/XSession.h"
 #include "store/ListFile.h"
 #include "support/ListFiles.h"
+#include "support/Processes.h"
+#include "support/XSession.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -25,6 +25,7 @@ namespace install {
 namespace {
 
 using namespace Qt::StringLiterals;
+using namespace support;
 
 std::vector<std::string> ToStd(const QStringList& lines) {
     std::vector<std::string> result;
@@ -80,8 +81,7 @@ protected:
             {u"--install"_s, QStringLiteral(TARNWICK_BUILD_DIR), u"--prefix"_s, prefix_.path()},
             error))
             << error;
-        display_ = server_.Start(error);
-        ASSERT_TRUE(display_) << error;
+        ASSERT_TRUE(session_.Start({}, error)) << error;
     }
 
     void TearDown() override {
@@ -117,7 +117,7 @@ protected:
     // Starts the installed program through bin/, with the working folder elsewhere, and waits
     // for its window.
     std::optional<QString> Start(ChildProcess& tarnwick, std::string& error) {
-        QProcessEnvironment environment = EnvironmentFor(*display_);
+        QProcessEnvironment environment = EnvironmentFor(session_.Display());
         environment.insert(u"HOME"_s, home_.path());
         if (xdgDataHome_)
             environment.insert(u"XDG_DATA_HOME"_s, UserDataFolder());
@@ -138,26 +138,27 @@ protected:
             error = Describe(tarnwick.process);
             return std::nullopt;
         }
-        return WaitForWindow(*display_, u"Tarnwick"_s, error);
+        return WaitForWindow(session_.Display(), u"Tarnwick"_s, error);
     }
 
     // File, Exit, which writes the list; then the program ends.
     void ExitThroughFileMenu(ChildProcess& tarnwick, const QString& window) {
         std::string error;
-        const std::optional<Geometry> placed = WindowGeometry(*display_, window, error);
+        const std::optional<Geometry> placed = WindowGeometry(session_.Display(), window, error);
         ASSERT_TRUE(placed) << error;
         // The File menu is the first title of the menu bar, at the window's top left; "x" is
         // the mnemonic of its Exit item. The pointer may still stand there from the run before,
         // and a synchronous move waits for a motion, so it leaves the spot first.
-        ASSERT_TRUE(Xdotool(*display_,
+        ASSERT_TRUE(Xdotool(session_.Display(),
                             {u"mousemove"_s, u"0"_s, u"0"_s, u"mousemove"_s, u"--sync"_s,
                              QString::number(placed->x + 20), QString::number(placed->y + 10),
                              u"click"_s, u"1"_s},
                             error))
             << error;
-        ASSERT_TRUE(WaitForVisibleWindows(*display_, tarnwick.process.processId(), 2, error))
+        ASSERT_TRUE(
+            WaitForVisibleWindows(session_.Display(), tarnwick.process.processId(), 2, error))
             << error;
-        ASSERT_TRUE(Xdotool(*display_, {u"key"_s, u"x"_s}, error)) << error;
+        ASSERT_TRUE(Xdotool(session_.Display(), {u"key"_s, u"x"_s}, error)) << error;
         ASSERT_TRUE(tarnwick.process.waitForFinished(StepTimeoutMs)) << "the program did not exit";
         EXPECT_EQ(tarnwick.process.exitStatus(), QProcess::NormalExit);
         EXPECT_EQ(tarnwick.process.exitCode(), 0);
@@ -174,8 +175,7 @@ protected:
     bool xdgDataHome_ = true;
     QTemporaryDir prefix_;
     QTemporaryDir home_;
-    XServer server_;
-    std::optional<QString> display_;
+    XSession session_;
 };
 
 class InstalledProgramStore : public InstalledProgram,
@@ -253,7 +253,7 @@ TEST_F(InstalledProgram, ShowsTheProgramIcon) {
         RunTool(u"xprop"_s,
                 {u"-id"_s, *window, u"-len"_s, u"1048576"_s, u"-notype"_s, u"-f"_s,
                  u"_NET_WM_ICON"_s, u"32c"_s, u"=$0+\\n"_s, u"_NET_WM_ICON"_s},
-                error, StepTimeoutMs, EnvironmentFor(*display_));
+                error, StepTimeoutMs, EnvironmentFor(session_.Display()));
     ASSERT_TRUE(property) << error;
     const QString values = property->section(u'=', 1);
     std::vector<quint32> icon;

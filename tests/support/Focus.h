@@ -11,8 +11,8 @@ namespace support {
 // while its dialog is, so the focus itself is what is waited for.
 inline bool GiveFocus(QWidget& window) {
     window.activateWindow();
-    return QTest::qWaitFor(
-        [&] { return QGuiApplication::focusWindow() == window.windowHandle(); }, 2000);
+    return QTest::qWaitFor([&] { return QGuiApplication::focusWindow() == window.windowHandle(); },
+                           2000);
 }
 
 } // namespace support

@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-namespace install {
+namespace support {
 
 // Every wait of these tests ends after this long, so that a hang fails the test instead of
 // stalling the run.
@@ -34,4 +34,4 @@ RunTool(const QString& program, const QStringList& arguments, std::string& error
         int timeoutMs = StepTimeoutMs,
         const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment());
 
-} // namespace install
+} // namespace support

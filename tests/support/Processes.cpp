@@ -1,6 +1,6 @@
-#include "install/Processes.h"
+#include "support/Processes.h"
 
-namespace install {
+namespace support {
 
 ChildProcess::~ChildProcess() {
     if (process.state() == QProcess::NotRunning)
@@ -35,4 +35,4 @@ std::optional<QString> RunTool(const QString& program, const QStringList& argume
     return QString::fromLocal8Bit(tool.process.readAllStandardOutput());
 }
 
-} // namespace install
+} // namespace support
