@@ -3,19 +3,22 @@
 # Sourced by scripts/run, scripts/test, scripts/bench and scripts/fuzz.
 
 # The compiler, the build tools, Qt (which brings the OpenGL headers its CMake files ask for),
-# GoogleTest and Google Benchmark, the XCB headers for the start-up benchmark's probe, and a font
-# for Qt to draw the window's text with.
+# GoogleTest and Google Benchmark, the XCB headers for the start-up benchmark's probe, and the
+# font that the windows are laid out for (Liberation Sans).
 TARNWICK_BUILD_PACKAGES=(cmake ninja-build g++ qt6-base-dev libgtest-dev libbenchmark-dev
-    libxcb1-dev fonts-dejavu-core)
+    libxcb1-dev fonts-liberation)
 # The program opens URLs with the desktop's default handler.
 TARNWICK_RUN_PACKAGES=(xdg-utils)
 # CPack's Debian package asks dpkg-shlibdeps for the libraries' packages, and finds the
 # programs to ask about with file.
 TARNWICK_PACKAGE_PACKAGES=(dpkg-dev file)
-# The end-to-end tests run the program on an X server of their own, drive it with xdotool and
-# read its window's icon with xprop; the package test builds the package and validates its
-# desktop entry.
-TARNWICK_TEST_PACKAGES=(xvfb xdotool x11-utils desktop-file-utils "${TARNWICK_PACKAGE_PACKAGES[@]}")
+# The end-to-end tests run the program on an X server of their own, under a window manager
+# (openbox) too, and in a Wayland session (weston, with XWayland, and Qt's Wayland platform that
+# the program must not take there); they drive it with xdotool and read its windows' properties
+# with xprop. The package test builds the package and validates its desktop entry, its metainfo
+# and its manual page.
+TARNWICK_TEST_PACKAGES=(xvfb xdotool x11-utils openbox weston xwayland qt6-wayland
+    desktop-file-utils appstream man-db "${TARNWICK_PACKAGE_PACKAGES[@]}")
 # The start-up figures start the programs on an X server of their own.
 TARNWICK_BENCH_PACKAGES=(xvfb)
 # The fuzz targets are built with clang; libFuzzer and the sanitizers' run times for it come in

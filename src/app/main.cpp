@@ -4,6 +4,7 @@
 #include "platform/DesktopShell.h"
 #include "platform/HomeShellFolders.h"
 #include "platform/ProgramFolderFiles.h"
+#include "platform/ProgramFont.h"
 #include "platform/RunningProgram.h"
 #include "platform/Services.h"
 #include "platform/SessionEnd.h"
@@ -21,10 +22,7 @@ int main(int argc, char* argv[]) {
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/tarnwick-256.png")));
     QApplication::setApplicationName(QStringLiteral("Tarnwick"));
     QApplication::setApplicationVersion(QStringLiteral(TARNWICK_VERSION));
-    // The windows' places and sizes are laid out for an 8-point font.
-    QFont font = QApplication::font();
-    font.setPointSize(8);
-    QApplication::setFont(font);
+    platform::UseProgramFont();
 
     platform::RunningProgram program;
     platform::DesktopShell shell;

@@ -1,7 +1,7 @@
 // Builds the Debian package from this build's install rules with cpack, and checks what dpkg and
 // a desktop see of it: its control fields, its files and its desktop entry.
 
-#include "install/Processes.h"
+#include "support/Processes.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -19,6 +19,7 @@ namespace install {
 namespace {
 
 using namespace Qt::StringLiterals;
+using namespace support;
 
 // Packing a build with debugging information takes a while.
 constexpr int PackTimeoutMs = 240000;
@@ -87,14 +88,15 @@ TEST_F(DebianPackage, IsNamedForAptAndDeclaresWhatTheProgramNeeds) {
     QStringList depends;
     for (const QString& entry : Field(u"Depends"_s).split(u',', Qt::SkipEmptyParts))
         depends += entry.trimmed().section(u' ', 0, 0);
-    // The libraries found by dpkg-shlibdeps, and the opener of addresses that is called by name.
-    for (const QString& needed :
-         {u"libc6"_s, u"libqt6core6"_s, u"libqt6gui6"_s, u"libqt6widgets6"_s, u"xdg-utils"_s})
+    // The libraries found by dpkg-shlibdeps, the opener of addresses that is called by name, and
+    // the font that the windows are laid out for.
+    for (const QString& needed : {u"libc6"_s, u"libqt6core6"_s, u"libqt6gui6"_s,
+                                  u"libqt6widgets6"_s, u"xdg-utils"_s, u"fonts-liberation"_s})
         EXPECT_TRUE(depends.contains(needed))
             << needed.toStdString() << " missing from " << depends.join(u' ').toStdString();
 }
 
-TEST_F(DebianPackage, HoldsTheProgramItsHelpPageIconsAndDesktopEntryAndNothingElse) {
+TEST_F(DebianPackage, HoldsTheProgramItsHelpPageIconsDesktopFilesAndManualAndNothingElse) {
     QStringList files;
     QDirIterator entries(package_->root, QDir::Files | QDir::System | QDir::Hidden,
                          QDirIterator::Subdirectories);
@@ -113,6 +115,8 @@ TEST_F(DebianPackage, HoldsTheProgramItsHelpPageIconsAndDesktopEntryAndNothingEl
         u"usr/share/icons/hicolor/48x48/apps/tarnwick.png"_s,
         u"usr/share/icons/hicolor/64x64/apps/tarnwick.png"_s,
         u"usr/share/icons/hicolor/scalable/apps/tarnwick.svg"_s,
+        u"usr/share/man/man1/tarnwick.1.gz"_s,
+        u"usr/share/metainfo/org.example.tarnwick.metainfo.xml"_s,
     };
     EXPECT_EQ(files.join(u'\n').toStdString(), expected.join(u'\n').toStdString());
 
@@ -149,6 +153,40 @@ TEST_F(DebianPackage, DesktopEntryValidatesAndStartsTheProgramWithItsIcon) {
     EXPECT_TRUE(QFileInfo::exists(
         InPackage(u"usr/share/icons/hicolor/scalable/apps/"_s + icon + u".svg"_s)))
         << icon.toStdString();
+}
+
+// Software centres read the metainfo file; it names the desktop entry that the package holds.
+TEST_F(DebianPackage, MetainfoValidatesAndLaunchesTheDesktopEntry) {
+    const QString metainfo = InPackage(u"usr/share/metainfo/org.example.tarnwick.metainfo.xml"_s);
+    std::string error;
+    const std::optional<QString> report = RunTool(
+        u"appstreamcli"_s, {u"validate"_s, u"--no-net"_s, u"--pedantic"_s, metainfo}, error);
+    ASSERT_TRUE(report) << error;
+    QFile file(metainfo);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(file.readAll());
+    EXPECT_TRUE(text.contains(u"<launchable type=\"desktop-id\">tarnwick.desktop</launchable>"_s));
+    EXPECT_TRUE(text.contains(u"<release version=\""_s + QStringLiteral(TARNWICK_VERSION) + u'"'))
+        << text.toStdString();
+}
+
+// The manual page renders without a warning and tells of every option of the command line.
+TEST_F(DebianPackage, ManualPageRendersAndTellsOfEveryOption) {
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(u"MANWIDTH"_s, u"80"_s);
+    environment.insert(u"LC_ALL"_s, u"C.UTF-8"_s);
+    ChildProcess man;
+    man.process.setProcessEnvironment(environment);
+    man.process.start(u"man"_s, {u"--warnings"_s, u"--local-file"_s,
+                                 InPackage(u"usr/share/man/man1/tarnwick.1.gz"_s)});
+    ASSERT_TRUE(man.process.waitForFinished(StepTimeoutMs)) << Describe(man.process);
+    EXPECT_EQ(man.process.exitCode(), 0);
+    EXPECT_EQ(QString::fromLocal8Bit(man.process.readAllStandardError()).toStdString(), "");
+    const QString page = QString::fromLocal8Bit(man.process.readAllStandardOutput());
+    EXPECT_TRUE(page.contains(u"Tarnwick "_s + QStringLiteral(TARNWICK_VERSION)));
+    for (const QString& option : {u"--help"_s, u"--version"_s, u"--export FILE"_s,
+                                  u"--import FILE"_s, u"--list FILE"_s, u"autostart"_s})
+        EXPECT_TRUE(page.contains(option)) << option.toStdString();
 }
 
 } // namespace
