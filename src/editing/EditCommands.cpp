@@ -29,8 +29,10 @@ EditCommands::EditCommands(store::BookmarkTree& tree, QWidget& mainWindow, QLine
     : tree_(tree), urlBar_(urlBar), clipboard_(clipboard), dialog_(mainWindow) {
     QObject::connect(&dialog_, &ItemDialog::DialogLoaded, &dialog_,
                      [this](Form2& dialog) { Wire(dialog); });
-    QObject::connect(&dialog_, &ItemDialog::Unloading, &dialog_,
-                     [this] { printAfterActivation_.clear(); });
+    QObject::connect(&dialog_, &ItemDialog::Unloading, &dialog_, [this] {
+        printAfterActivation_.clear();
+        confirmedForDelete_ = store::NewBookmark;
+    });
 }
 
 void EditCommands::Wire(Form2& dialog) {
@@ -101,23 +103,33 @@ void EditCommands::Delete() {
     if (selected == nullptr)
         return;
     Module1::SetDialogMode(Module1::DialogMode::Delete);
-    confirmedForDelete_ = tree_.IndexOf(*selected);
+    const store::BookmarkId target = selected->Id();
     const QString confirmation = DeleteConfirmation(selected->Text());
 
-    Form2& dialog = dialog_.Use();
-    dialog.setWindowTitle(QStringLiteral("Remove item"));
+    const QPointer<Form2> dialog = &dialog_.Use();
+    dialog->setWindowTitle(QStringLiteral("Remove item"));
     platform::RunPendingEventsOnce();
-    LayOutForDelete(dialog);
-    const bool alreadyActive = dialog.isVisible() && dialog.isActiveWindow();
-    dialog.show();
-    dialog.PlaceForDelete();
-    dialog.activateWindow();
-    dialog.CancelButton().setFocus();
+    if (!StillInUse(dialog))
+        return;
+    LayOutForDelete(*dialog);
+    const bool alreadyActive = dialog->isVisible() && dialog->isActiveWindow();
+    dialog->show();
+    dialog->PlaceForDelete();
+    dialog->activateWindow();
+    dialog->CancelButton().setFocus();
     platform::RunPendingEventsOnce();
-    if (alreadyActive || dialog.isActiveWindow())
-        dialog.Print(confirmation);
+    if (!StillInUse(dialog))
+        return;
+    // Until the question is on the dialog, an OK answers the one that was there before.
+    confirmedForDelete_ = target;
+    if (alreadyActive || dialog->isActiveWindow())
+        dialog->Print(confirmation);
     else
         printAfterActivation_ = confirmation;
+}
+
+bool EditCommands::StillInUse(const QPointer<Form2>& dialog) const {
+    return dialog != nullptr && dialog_.Loaded() == dialog;
 }
 
 void EditCommands::Copy() {

@@ -1,8 +1,9 @@
 #pragma once
 
 #include "editing/ItemDialog.h"
+#include "store/BookmarkNode.h"
 
-#include <QPersistentModelIndex>
+#include <QPointer>
 #include <QString>
 #include <functional>
 
@@ -48,13 +49,17 @@ private:
     void Activated(Form2& dialog);
     void Ok();
     void Cancel();
+    // Whether the dialog that a command prepares is still the one in use: a click or the end
+    // of the session that waited in the event queue may have closed it.
+    bool StillInUse(const QPointer<Form2>& dialog) const;
 
     store::BookmarkTree& tree_;
     QLineEdit& urlBar_;
     platform::Clipboard& clipboard_;
     ItemDialog dialog_;
-    // The node whose deletion the dialog asks to confirm.
-    QPersistentModelIndex confirmedForDelete_;
+    // The bookmark whose deletion the dialog asks to confirm, from the moment the question is
+    // on the dialog until it closes.
+    store::BookmarkId confirmedForDelete_ = store::NewBookmark;
     // The confirmation is printed after the activation that showing the dialog brings, which
     // clears the surface.
     QString printAfterActivation_;

@@ -5,8 +5,6 @@
 #include "store/Keys.h"
 #include "store/Rebuild.h"
 
-#include <QPersistentModelIndex>
-
 namespace editing {
 namespace {
 
@@ -83,8 +81,8 @@ void RenameGroupAction(store::BookmarkTree& tree, const QString& name) {
     tree.SetText(*selected, WithoutSpaces(name));
 }
 
-void DeleteAction(store::BookmarkTree& tree, const QPersistentModelIndex& confirmed) {
-    const store::BookmarkNode* node = tree.NodeAt(confirmed);
+void DeleteAction(store::BookmarkTree& tree, store::BookmarkId confirmed) {
+    const store::BookmarkNode* node = tree.Find(confirmed);
     if (node == nullptr)
         return;
     const QString key = store::GroupPart(node->Key());

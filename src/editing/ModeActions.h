@@ -1,8 +1,8 @@
 #pragma once
 
-#include <QString>
+#include "store/BookmarkNode.h"
 
-class QPersistentModelIndex;
+#include <QString>
 
 namespace store {
 class BookmarkTree;
@@ -23,9 +23,10 @@ void AddGroupAction(store::BookmarkTree& tree, const QString& name);
 // Give the selected URL node a new website name, or the selected group a new name.
 void RenameUrlAction(store::BookmarkTree& tree, const QString& name);
 void RenameGroupAction(store::BookmarkTree& tree, const QString& name);
-// Removes the node that the user confirmed, a group with its URLs, renumbers, and shows the
-// group that now holds the removed node's place unfolded. A node that is gone meanwhile (the
-// tree was rebuilt) is not looked for under another identity: nothing is removed then.
-void DeleteAction(store::BookmarkTree& tree, const QPersistentModelIndex& confirmed);
+// Removes the bookmark that the user confirmed, wherever it stands now, a group with its URLs,
+// renumbers, and shows the group that now holds the removed node's place unfolded. A bookmark
+// that is gone meanwhile (a restore replaced the list) is not looked for by its text: nothing is
+// removed then.
+void DeleteAction(store::BookmarkTree& tree, store::BookmarkId confirmed);
 
 } // namespace editing

@@ -7,19 +7,19 @@
 namespace editing {
 namespace {
 
-// The URL keeps its key, so its place; the texts change places, and the moved text stays
+// The URL keeps its key, so its place; the bookmarks change places, and the moved one stays
 // selected.
 void ExchangeTexts(store::BookmarkTree& tree, store::BookmarkNode& selected,
                    store::BookmarkNode& neighbour) {
-    const QString moved = selected.Text();
-    tree.SetText(selected, neighbour.Text());
-    tree.SetText(neighbour, moved);
+    tree.ExchangeBookmarks(selected, neighbour);
     tree.Select(neighbour);
 }
 
 // The two groups exchange their keys, and the URLs of each the group part of theirs; the tree
-// is then filled again in key order without renumbering. Only the four leading characters of
-// a key change, never a text, even one that holds a group key.
+// is then filled again in key order without renumbering, every node as the bookmark it was.
+// Only the four leading characters of a key change, never a text, even one that holds a group
+// key. Each line is split at the separator again, so a text ends at a separator in it, as it
+// would when the list is read at the next start.
 std::optional<QString> GroupExchange(store::BookmarkTree& tree, const QString& ownKey,
                                      const QString& otherKey) {
     const qsizetype keyLength = ownKey.size();
@@ -32,10 +32,12 @@ std::optional<QString> GroupExchange(store::BookmarkTree& tree, const QString& o
             key = otherKey + key.mid(keyLength);
         else if (key.left(keyLength) == otherKey)
             key = ownKey + key.mid(keyLength);
+        QString line = store::EntryLine(key, node.Text());
+        store::Entry entry = *store::SplitEntryLine(line);
         // The kind goes by the key, as in a rebuild, so that a group whose name holds a space
         // keeps its place and its URLs.
         (store::IsUrlKey(key) ? urlLines : groupLines)
-            .push_back({store::EntryLine(key, node.Text()), {key, node.Text()}});
+            .push_back({std::move(line), std::move(entry), node.Id()});
     }
     store::SortWorkLines(groupLines);
     store::SortWorkLines(urlLines);
@@ -43,9 +45,9 @@ std::optional<QString> GroupExchange(store::BookmarkTree& tree, const QString& o
     tree.BeginRebuild();
     tree.Clear();
     for (const store::WorkLine& group : groupLines)
-        tree.AddRoot(group.entry.key, group.entry.text);
+        tree.AddRoot(group.entry.key, group.entry.text, group.identity);
     for (const store::WorkLine& url : urlLines)
-        tree.AddChild(store::GroupPart(url.entry.key), url.entry.key, url.entry.text);
+        tree.AddChild(store::GroupPart(url.entry.key), url.entry.key, url.entry.text, url.identity);
     tree.EndRebuild();
 
     if (tree.Count() < 2)

@@ -1,5 +1,7 @@
 #include "store/BookmarkTree.h"
 
+#include "store/OneLineText.h"
+
 #include <algorithm>
 #include <unordered_set>
 
@@ -9,32 +11,37 @@ BookmarkTree::BookmarkTree(QObject* parent) : QAbstractItemModel(parent), select
 
 BookmarkTree::~BookmarkTree() = default;
 
-BookmarkNode* BookmarkTree::AddRoot(const QString& key, const QString& text) {
-    return Add(nullptr, key, text);
+BookmarkNode* BookmarkTree::AddRoot(const QString& key, const QString& text, BookmarkId identity) {
+    return Add(nullptr, key, text, identity);
 }
 
 BookmarkNode* BookmarkTree::AddChild(const QString& parentKey, const QString& key,
-                                     const QString& text) {
+                                     const QString& text, BookmarkId identity) {
     BookmarkNode* parent = byKey_.value(parentKey);
     if (parent == nullptr)
         return nullptr;
-    return Add(parent, key, text);
+    return Add(parent, key, text, identity);
 }
 
-BookmarkNode* BookmarkTree::Add(BookmarkNode* parent, const QString& key, const QString& text) {
+BookmarkNode* BookmarkTree::Add(BookmarkNode* parent, const QString& key, const QString& text,
+                                BookmarkId identity) {
     if (byKey_.contains(key))
         return nullptr;
+    if (identity == NewBookmark || byId_.contains(identity))
+        identity = ++lastId_;
     std::vector<BookmarkNode*>& siblings = parent != nullptr ? parent->children_ : roots_;
     const int row = static_cast<int>(siblings.size());
     if (!rebuilding_)
         beginInsertRows(parent != nullptr ? IndexOf(*parent) : QModelIndex(), row, row);
-    auto node = std::unique_ptr<BookmarkNode>(new BookmarkNode(key, text, parent));
+    auto node =
+        std::unique_ptr<BookmarkNode>(new BookmarkNode(key, OneLineText(text), identity, parent));
     node->row_ = row;
     node->index_ = Count() + 1;
     BookmarkNode* added = node.get();
     nodes_.push_back(std::move(node));
     siblings.push_back(added);
     byKey_.insert(key, added);
+    byId_.insert(identity, added);
     if (!rebuilding_)
         endInsertRows();
     return added;
@@ -57,6 +64,7 @@ void BookmarkTree::Remove(int index) {
         pending.pop_back();
         removed.insert(next);
         byKey_.remove(next->key_);
+        byId_.remove(next->id_);
         pending.insert(pending.end(), next->children_.begin(), next->children_.end());
     }
     siblings.erase(siblings.begin() + row);
@@ -75,6 +83,7 @@ void BookmarkTree::Clear() {
         beginResetModel();
     roots_.clear();
     byKey_.clear();
+    byId_.clear();
     nodes_.clear();
     if (!rebuilding_)
         endResetModel();
@@ -84,6 +93,10 @@ BookmarkNode* BookmarkTree::Item(int index) const {
     if (index < 1 || index > Count())
         return nullptr;
     return nodes_[index - 1].get();
+}
+
+BookmarkNode* BookmarkTree::Find(BookmarkId identity) const {
+    return byId_.value(identity);
 }
 
 BookmarkNode* BookmarkTree::FirstChild(const BookmarkNode& node) const {
@@ -105,9 +118,23 @@ BookmarkNode* BookmarkTree::NextSibling(const BookmarkNode& node) const {
 }
 
 void BookmarkTree::SetText(BookmarkNode& node, const QString& text) {
-    if (node.text_ == text)
+    const QString kept = OneLineText(text);
+    if (node.text_ == kept)
         return;
-    node.text_ = text;
+    node.text_ = kept;
+    TextChanged(node);
+}
+
+void BookmarkTree::ExchangeBookmarks(BookmarkNode& first, BookmarkNode& second) {
+    std::swap(first.text_, second.text_);
+    std::swap(first.id_, second.id_);
+    byId_.insert(first.id_, &first);
+    byId_.insert(second.id_, &second);
+    TextChanged(first);
+    TextChanged(second);
+}
+
+void BookmarkTree::TextChanged(const BookmarkNode& node) {
     const QModelIndex index = IndexOf(node);
     emit dataChanged(index, index, {Qt::DisplayRole});
 }

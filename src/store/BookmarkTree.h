@@ -22,20 +22,29 @@ public:
 
     // Adds a node last among the root nodes, or last among the children of the node keyed
     // `parentKey`. Fails, adding nothing, when the key is taken or no node has `parentKey`.
-    BookmarkNode* AddRoot(const QString& key, const QString& text);
-    BookmarkNode* AddChild(const QString& parentKey, const QString& key, const QString& text);
+    // A rebuild that places a bookmark anew passes its identity on; an identity that another
+    // node holds is not taken twice. Every text the tree keeps is a OneLineText.
+    BookmarkNode* AddRoot(const QString& key, const QString& text,
+                          BookmarkId identity = NewBookmark);
+    BookmarkNode* AddChild(const QString& parentKey, const QString& key, const QString& text,
+                           BookmarkId identity = NewBookmark);
     // Removes the node at the 1-based `index` with everything below it.
     void Remove(int index);
     void Clear();
     int Count() const { return static_cast<int>(nodes_.size()); }
     // The node at the 1-based `index` in collection order, or null.
     BookmarkNode* Item(int index) const;
+    // The node of the bookmark with this identity, or null when it is no longer in the tree.
+    BookmarkNode* Find(BookmarkId identity) const;
 
     BookmarkNode* FirstChild(const BookmarkNode& node) const;
     BookmarkNode* PreviousSibling(const BookmarkNode& node) const;
     BookmarkNode* NextSibling(const BookmarkNode& node) const;
 
     void SetText(BookmarkNode& node, const QString& text);
+    // The two nodes keep their keys, so their places, and exchange their bookmarks: the texts
+    // and the identities.
+    void ExchangeBookmarks(BookmarkNode& first, BookmarkNode& second);
     void SetExpanded(BookmarkNode& node, bool expanded);
 
     BookmarkNode* SelectedItem() const;
@@ -61,12 +70,17 @@ signals:
     void ExpansionChanged(const QModelIndex& index, bool expanded);
 
 private:
-    BookmarkNode* Add(BookmarkNode* parent, const QString& key, const QString& text);
+    BookmarkNode* Add(BookmarkNode* parent, const QString& key, const QString& text,
+                      BookmarkId identity);
+    void TextChanged(const BookmarkNode& node);
     const std::vector<BookmarkNode*>& SiblingsOf(const BookmarkNode& node) const;
 
     std::vector<std::unique_ptr<BookmarkNode>> nodes_;
     std::vector<BookmarkNode*> roots_;
     QHash<QString, BookmarkNode*> byKey_;
+    QHash<BookmarkId, BookmarkNode*> byId_;
+    // Not reset by a clear, so that an identity of a bookmark that is gone never comes back.
+    BookmarkId lastId_ = NewBookmark;
     QItemSelectionModel selection_;
     bool rebuilding_ = false;
 };

@@ -10,11 +10,12 @@ class BookmarkTree;
 // the groups and the URLs of each group get fresh gapless numbers, in the order in which they
 // sorted. Reading stops at the first line that is empty after trimming or holds no separator.
 // A URL line whose group is not among the lines is dropped. The keys have room for 99 groups
-// and 99 URLs in each: the lines that sort after those are left out.
+// and 99 URLs in each: the lines that sort after those are left out. Every node is a new
+// bookmark, even where a text is the same as before.
 void RebuildTree(BookmarkTree& tree, const QStringList& rawLines);
 
 // Rebuilds the tree from its own nodes, which closes the gaps that an added or removed node
-// left in the numbers.
+// left in the numbers. Every node stays the bookmark it was.
 void RenumberTree(BookmarkTree& tree);
 
 } // namespace store

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "store/BookmarkNode.h"
 #include "store/Keys.h"
 
 #include <QCollator>
@@ -7,10 +8,12 @@
 
 namespace store {
 
-// An entry line as read, with its key and text.
+// An entry line as read, with its key and text, and the bookmark it stands for when it was made
+// from a node.
 struct WorkLine {
     QString line;
     Entry entry;
+    BookmarkId identity = NewBookmark;
 };
 
 // Orders lines the way a sorted list box keeps them: whole lines compared without regard to

@@ -195,16 +195,18 @@ const QByteArray HugeText(OneMegabyte, 'x');
 INSTANTIATE_TEST_SUITE_P(
     Store, BadListFileCases,
     testing::Values(
-        BadListCase{"NulBytesStayInsideTextsAndALineOfThemEndsTheInput",
+        // A text keeps no control character: NUL, and a CR or LF that does not end the line,
+        // are dropped from the text that they stand in.
+        BadListCase{"NulBytesLeaveTheTextsAndALineOfThemEndsTheInput",
                     Bytes("ZU01\\*\\A\0B\r\nZU01 01\\*\\x\0y http://\0\r\n\0\0\0\r\n"
                           "ZU02\\*\\Never read\r\n"sv),
-                    {{u"ZU01"_s, u"A\0B"_s}, {u"ZU01 01"_s, u"x\0y http://\0"_s}}},
-        BadListCase{"ALoneCrOrLfStaysInsideTheLine",
+                    {{u"ZU01"_s, u"AB"_s}, {u"ZU01 01"_s, u"xy http://"_s}}},
+        BadListCase{"ALoneCrOrLfEndsNoLineAndLeavesTheText",
                     "ZU01\\*\\A\rB\nC\r\nZU01 01\\*\\a\rb http://x/\n\r\n"
                     "ZU02\\*\\lone LF\nZU02 01\\*\\y http://y/\r\n",
-                    {{u"ZU01"_s, u"A\rB\nC"_s},
-                     {u"ZU02"_s, u"lone LF\nZU02 01"_s},
-                     {u"ZU01 01"_s, u"a\rb http://x/\n"_s}}},
+                    {{u"ZU01"_s, u"ABC"_s},
+                     {u"ZU02"_s, u"lone LFZU02 01"_s},
+                     {u"ZU01 01"_s, u"ab http://x/"_s}}},
         BadListCase{"LinesOfOneMegabyteAreKeptWhole",
                     "ZU01\\*\\" + HugeText + "\r\nZU01 01\\*\\big http://" + HugeText + "\r\n",
                     {{u"ZU01"_s, QString::fromLatin1(HugeText)},

@@ -140,6 +140,31 @@ TEST_F(EditCommands, MovingAUrlKeepsTheSelectionOnTheMovedText) {
     EXPECT_EQ(Tree().SelectedItem(), Tree().Item(4));
 }
 
+// A line edit keeps the CR and LF of a pasted text; the list file would end a line there.
+TEST_F(EditCommands, PastedLineBreaksStayOutOfTheListAndARestartFindsEveryNode) {
+    WhileWaiting("e_addgroup", [](Form2& dialog) {
+        dialog.NameField().insert(S("Line\r\nBreak\n"));
+        QTest::mouseClick(&dialog.OkButton(), Qt::LeftButton);
+    });
+    Select(1);
+    WhileWaiting("e_addURL", [](Form2& dialog) {
+        dialog.NameField().insert(S("Two\rLines"));
+        dialog.UrlField().insert(S("http://two/\r\n"));
+        QTest::mouseClick(&dialog.OkButton(), Qt::LeftButton);
+    });
+    const KeyedTexts expected = {
+        {S("ZU01"), S("News")},           {S("ZU02"), S("Tools")},
+        {S("ZU03"), S("LineBreak")},      {S("ZU01 01"), S("A http://a/")},
+        {S("ZU01 02"), S("B http://b/")}, {S("ZU01 03"), S("TwoLines http://two/")},
+        {S("ZU02 01"), S("T http://t/")}};
+    EXPECT_EQ(support::NodesOf(Tree()), expected);
+
+    form->close();
+    Start();
+
+    EXPECT_EQ(support::NodesOf(Tree()), expected);
+}
+
 TEST_F(EditCommands, CommandsThatNeedASelectionDoNothingWithoutOne) {
     for (const char* action : {"e_addURL", "e_rename", "e_del", "e_copy", "e_up", "e_down"}) {
         Trigger(action);

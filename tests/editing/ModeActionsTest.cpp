@@ -6,7 +6,6 @@
 #include "support/Printing.h"
 #include "support/Text.h"
 
-#include <QPersistentModelIndex>
 #include <gtest/gtest.h>
 
 namespace {
@@ -229,7 +228,7 @@ TEST(DeleteAction, AUrlGoesAndItsGroupIsRenumberedAndUnfolded) {
     BookmarkTree tree;
     Fill(tree, {3, 1});
 
-    editing::DeleteAction(tree, tree.IndexOf(*NodeWithKey(tree, "ZU01 02")));
+    editing::DeleteAction(tree, NodeWithKey(tree, "ZU01 02")->Id());
 
     EXPECT_EQ(support::NodesOf(tree), (KeyedTexts{{S("ZU01"), S("G1")},
                                                   {S("ZU02"), S("G2")},
@@ -243,7 +242,7 @@ TEST(DeleteAction, AGroupGoesWithItsUrlsAndTheNextGroupTakesItsNumberUnfolded) {
     BookmarkTree tree;
     Fill(tree, {1, 2, 1});
 
-    editing::DeleteAction(tree, tree.IndexOf(*NodeWithKey(tree, "ZU02")));
+    editing::DeleteAction(tree, NodeWithKey(tree, "ZU02")->Id());
 
     EXPECT_EQ(support::NodesOf(tree), (KeyedTexts{{S("ZU01"), S("G1")},
                                                   {S("ZU02"), S("G3")},
@@ -256,17 +255,18 @@ TEST(DeleteAction, TheLastGroupGoesAndEveryGroupStaysFolded) {
     BookmarkTree tree;
     Fill(tree, {1, 1});
 
-    editing::DeleteAction(tree, tree.IndexOf(*NodeWithKey(tree, "ZU02")));
+    editing::DeleteAction(tree, NodeWithKey(tree, "ZU02")->Id());
 
     EXPECT_EQ(tree.Count(), 2);
     EXPECT_TRUE(ExpandedKeys(tree).isEmpty());
 }
 
+// A restore reads the same list anew: its nodes are other bookmarks, even with the same texts.
 TEST(DeleteAction, ANodeThatIsGoneSinceTheConfirmationDeletesNothing) {
     BookmarkTree tree;
     Fill(tree, {2});
-    const QPersistentModelIndex confirmed = tree.IndexOf(*NodeWithKey(tree, "ZU01 02"));
-    store::RenumberTree(tree);
+    const store::BookmarkId confirmed = NodeWithKey(tree, "ZU01 02")->Id();
+    Fill(tree, {2});
     SelectKey(tree, "ZU01 01");
 
     editing::DeleteAction(tree, confirmed);

@@ -155,6 +155,26 @@ TEST(MoveGroup, AGroupWhoseNameHoldsASpaceMovesWithItsUrls) {
                                                   {S("ZU02 01"), S("a http://a")}}));
 }
 
+// A name typed with the entry separator in it: the group exchange splits every line it makes at
+// the separator and keeps the first two fields, as reading the list file at the next start does.
+TEST(MoveGroup, EveryTextEndsAtASeparatorInIt) {
+    BookmarkTree tree;
+    tree.AddRoot(S("ZU01"), S("One\\*\\x"));
+    tree.AddRoot(S("ZU02"), S("Two"));
+    tree.AddRoot(S("ZU03"), S("Three\\*\\y\\*\\z"));
+    tree.AddChild(S("ZU01"), S("ZU01 01"), S("a http://a/\\*\\b"));
+    tree.AddChild(S("ZU03"), S("ZU03 01"), S("\\*\\c http://c/"));
+    tree.Select(Node(tree, "ZU02"));
+
+    editing::MoveUp(tree);
+
+    EXPECT_EQ(support::NodesOf(tree), (KeyedTexts{{S("ZU01"), S("Two")},
+                                                  {S("ZU02"), S("One")},
+                                                  {S("ZU03"), S("Three")},
+                                                  {S("ZU02 01"), S("a http://a/")},
+                                                  {S("ZU03 01"), S("")}}));
+}
+
 TEST(Move, WithNothingSelectedNothingHappens) {
     BookmarkTree tree;
     Load(tree, TwoGroups);

@@ -1,0 +1,29 @@
+#include "store/OneLineText.h"
+
+#include <algorithm>
+
+namespace store {
+namespace {
+
+bool IsNotText(QChar character) {
+    switch (character.category()) {
+    case QChar::Other_Control:
+    case QChar::Separator_Line:
+    case QChar::Separator_Paragraph:
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+QString OneLineText(const QString& text) {
+    if (std::none_of(text.cbegin(), text.cend(), IsNotText))
+        return text;
+    QString kept = text;
+    kept.removeIf(IsNotText);
+    return kept;
+}
+
+} // namespace store
