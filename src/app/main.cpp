@@ -1,4 +1,5 @@
 #include "mainwindow/Form1.h"
+#include "mainwindow/SessionFollowing.h"
 #include "platform/Clock.h"
 #include "platform/DesktopProgramStarter.h"
 #include "platform/DesktopShell.h"
@@ -40,7 +41,7 @@ int main(int argc, char* argv[]) {
     QObject::connect(&form1, &mainwindow::Form1::Unloaded, &app, &QCoreApplication::quit,
                      Qt::QueuedConnection);
     platform::SessionEnd sessionEnd;
-    QObject::connect(&sessionEnd, &platform::SessionEnd::Ending, &form1, &QWidget::close);
+    mainwindow::FollowSession(form1, sessionEnd);
     form1.show();
     return QApplication::exec();
 }

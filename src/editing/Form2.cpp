@@ -5,7 +5,6 @@
 #include <QCloseEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
 
@@ -45,8 +44,8 @@ QPushButton* Button(QWidget* parent, const QString& caption) {
 } // namespace
 
 Form2::Form2(QWidget& mainWindow)
-    : QWidget(&mainWindow, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                               Qt::WindowCloseButtonHint),
+    : QWidget(nullptr, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                           Qt::WindowCloseButtonHint),
       mainWindow_(mainWindow) {
     setObjectName(QStringLiteral("Form2"));
     setWindowTitle(QStringLiteral("Add Items"));
@@ -121,8 +120,7 @@ void Form2::paintEvent(QPaintEvent*) {
 }
 
 bool Form2::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == label4_ && event->type() == QEvent::MouseButtonRelease &&
-        static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton)
+    if (watched == label4_ && linkClicks_.EndsClick(*label4_, *event))
         emit LinkClicked();
     return QWidget::eventFilter(watched, event);
 }

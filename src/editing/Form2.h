@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/SingleClicks.h"
+
 #include <QStringList>
 #include <QWidget>
 
@@ -11,7 +13,8 @@ namespace editing {
 
 // The item dialog: one window through which the user adds a URL or a group, renames a node,
 // confirms a deletion and reads the About text. It is never modal. It holds no logic of its
-// own: the commands lay it out for their mode and react to its buttons.
+// own: the commands lay it out for their mode and react to its buttons. It has no owner
+// window; the main window only serves to place it.
 class Form2 final : public QWidget {
     Q_OBJECT
 public:
@@ -64,6 +67,7 @@ private:
     QLabel* label4_;
     QLabel* label5_;
     QStringList printed_;
+    platform::SingleClicks linkClicks_;
 };
 
 } // namespace editing

@@ -33,9 +33,7 @@ void ItemDialog::Unload() {
     Module1::ClearDialogMode();
     Form2* closing = form_;
     form_ = nullptr;
-    closing->hide();
-    // The dialog may be unloaded from one of its own buttons' handlers.
-    closing->deleteLater();
+    unloaded_.Unload(*closing);
 }
 
 void ItemDialog::Wait() const {

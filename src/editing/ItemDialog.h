@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/UnloadedWindows.h"
+
 #include <QObject>
 #include <QPointer>
 
@@ -35,6 +37,7 @@ signals:
 private:
     QWidget& mainWindow_;
     QPointer<Form2> form_;
+    platform::UnloadedWindows unloaded_;
 };
 
 } // namespace editing

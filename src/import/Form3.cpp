@@ -11,9 +11,9 @@ namespace importing {
 
 namespace twips = platform::twips;
 
-Form3::Form3(QWidget& owner)
-    : QWidget(&owner, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                          Qt::WindowCloseButtonHint) {
+Form3::Form3()
+    : QWidget(nullptr, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                           Qt::WindowCloseButtonHint) {
     setObjectName(QStringLiteral("Form3"));
     setWindowTitle(QStringLiteral("Add URL from the browser"));
     resize(twips::ToPixels(4350), twips::ToPixels(1485));

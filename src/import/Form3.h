@@ -8,11 +8,11 @@ class QListWidget;
 namespace importing {
 
 // The pick list window: the addresses of the open browser windows, or the Internet shortcuts
-// of the Favorites folder, to pick into the item dialog.
+// of the Favorites folder, to pick into the item dialog. It has no owner window.
 class Form3 final : public QWidget {
     Q_OBJECT
 public:
-    explicit Form3(QWidget& owner);
+    Form3();
 
     QLabel& Label1() const { return *label1_; }
     QListWidget& List1() const { return *list1_; }

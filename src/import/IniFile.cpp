@@ -1,6 +1,7 @@
 #include "import/IniFile.h"
 
 #include "platform/AnsiCodec.h"
+#include "platform/RegularFile.h"
 
 #include <QFile>
 #include <QStringDecoder>
@@ -17,6 +18,10 @@ constexpr qsizetype MaxValueLength = 127;
 // A shortcut file fits in one block; a bigger file is read block by block, and the reading stops
 // as soon as the value is known.
 constexpr qsizetype BlockSize = 16 * 1024;
+
+// No real shortcut comes near 1 MiB: a bigger file is no shortcut, and a file that grows while
+// it is read is read no further than about the limit.
+constexpr qint64 MaxFileSize = 1024 * 1024;
 
 bool IsBlank(QChar character) {
     return character == u' ' || character == u'\t';
@@ -120,8 +125,9 @@ bool IsLineEnd(QChar character) {
 
 QString ReadIniValue(const QString& path, const QString& section, const QString& key) {
     QFile file(path);
-    // Read straight into the block: a buffer of QFile's own would copy every byte once more.
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+    // Read straight into the block (the file is opened unbuffered): a buffer of QFile's own
+    // would copy every byte once more.
+    if (!platform::OpenRegularFile(file, MaxFileSize))
         return {};
     Lookup lookup(section, key);
     std::optional<BlockDecoder> decoder;
@@ -129,7 +135,9 @@ QString ReadIniValue(const QString& path, const QString& section, const QString&
     // The text that the last block left without a line end.
     QString pending;
     qint64 count = 0;
-    while ((count = file.read(block.data(), block.size())) > 0) {
+    qint64 total = 0;
+    while (total < MaxFileSize && (count = file.read(block.data(), block.size())) > 0) {
+        total += count;
         const QByteArrayView bytes(block.data(), count);
         if (!decoder)
             decoder.emplace(bytes);

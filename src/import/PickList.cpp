@@ -46,7 +46,7 @@ Form3* PickList::Loaded() const {
 void PickList::Open(bool fromFavorites) {
     Unload();
     Module1::PickFromFavorites = fromFavorites;
-    window_ = new Form3(mainWindow_);
+    window_ = new Form3();
     Form3& window = *window_;
     connect(&window, &Form3::Picked, this, [this, &window] { PickSelected(window); });
     connect(&window, &Form3::CloseBoxClicked, this, &PickList::Unload);
@@ -66,8 +66,7 @@ void PickList::Unload() {
         return;
     Form3* closing = window_;
     window_ = nullptr;
-    closing->hide();
-    closing->deleteLater();
+    unloaded_.Unload(*closing);
 }
 
 void PickList::Load(Form3& window) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/UnloadedWindows.h"
+
 #include <QObject>
 #include <QPointer>
 
@@ -43,6 +45,7 @@ private:
     const platform::ShellWindows& shellWindows_;
     const platform::ShellFolders& folders_;
     QPointer<Form3> window_;
+    platform::UnloadedWindows unloaded_;
 };
 
 } // namespace importing

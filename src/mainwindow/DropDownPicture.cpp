@@ -1,6 +1,5 @@
 #include "mainwindow/DropDownPicture.h"
 
-#include <QMouseEvent>
 #include <QPainter>
 
 namespace mainwindow {
@@ -42,9 +41,11 @@ void DropDownPicture::paintEvent(QPaintEvent*) {
     painter.drawPixmap(0, 0, bitmap_);
 }
 
-void DropDownPicture::mouseReleaseEvent(QMouseEvent* event) {
-    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
+bool DropDownPicture::event(QEvent* event) {
+    const bool handled = QWidget::event(event);
+    if (clicks_.EndsClick(*this, *event))
         emit Clicked();
+    return handled;
 }
 
 } // namespace mainwindow

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/SingleClicks.h"
+
 #include <QWidget>
 
 namespace mainwindow {
@@ -16,10 +18,11 @@ signals:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
+    bool event(QEvent* event) override;
 
 private:
     QPixmap bitmap_;
+    platform::SingleClicks clicks_;
 };
 
 } // namespace mainwindow

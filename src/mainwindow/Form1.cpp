@@ -1,6 +1,8 @@
 #include "mainwindow/Form1.h"
 
 #include "common/Module1.h"
+#include "editing/Form2.h"
+#include "import/Form3.h"
 #include "mainwindow/BookmarkTreeView.h"
 #include "mainwindow/DropDownPicture.h"
 #include "mainwindow/EditMenuState.h"
@@ -16,6 +18,7 @@
 #include "platform/Twips.h"
 #include "store/ListFile.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QMenuBar>
 
@@ -35,6 +38,17 @@ QAction* AddItem(QMenu& menu, const char* name, const QString& caption) {
     QAction* action = menu.addAction(caption);
     action->setObjectName(QLatin1String(name));
     return action;
+}
+
+// Told by the window's own widget, so that no part of the main window that may be gone already is
+// asked while the main window is deleted.
+bool IsItemDialogOrPickList(const QWindow& window) {
+    for (const QWidget* widget : QApplication::topLevelWidgets()) {
+        if (widget->windowHandle() == &window)
+            return qobject_cast<const editing::Form2*>(widget) != nullptr ||
+                   qobject_cast<const importing::Form3*>(widget) != nullptr;
+    }
+    return false;
 }
 
 } // namespace
@@ -57,7 +71,10 @@ Form1::Form1(platform::Services& services, QWidget* parent)
     BuildMenus();
     resize(twips::ToPixels(ClientWidth),
            menuBar()->sizeHint().height() + twips::ToPixels(DesignClientHeight));
-    new platform::FormActivation(*this, [this] { Activate(); });
+    // A file dialog of Backup or Restore is a window of the program too, but coming back from it
+    // leaves a window that the user moved where it stands.
+    new platform::FormActivation(
+        *this, [this] { Activate(); }, IsItemDialogOrPickList);
     Load();
 }
 
@@ -243,15 +260,20 @@ void Form1::QueryUnload() {
     commands_->Dialog().Unload();
 }
 
-// Writes the list once, whichever way the window closes. A list file that could not be read
-// at start-up is left as it is: the empty tree must not take the user's list's place.
+// A list file that could not be read at start-up is left as it is: the empty tree must not take
+// the user's list's place.
+void Form1::SaveList() {
+    if (mayWriteListFile_)
+        store::SaveListFile(bookmarks_, services_.programFiles.PathToWrite(
+                                            store::ListFilePath(Module1::AppFolder)));
+}
+
+// Writes the list once, whichever way the window closes.
 void Form1::Unload() {
     if (unloaded_)
         return;
     unloaded_ = true;
-    if (mayWriteListFile_)
-        store::SaveListFile(bookmarks_, services_.programFiles.PathToWrite(
-                                            store::ListFilePath(Module1::AppFolder)));
+    SaveList();
     platform::RunPendingEventsOnce();
     commands_->Dialog().Unload();
     emit Unloaded();

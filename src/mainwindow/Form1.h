@@ -38,6 +38,8 @@ public:
     void CollapseToggle();
     // Opens the address that the URL bar shows.
     void LinkText1();
+    // Writes the list as the exit does; a list file that could not be read is left as it is.
+    void SaveList();
 
 signals:
     // The window has closed and written the list: the program ends.

@@ -1,7 +1,5 @@
 #include "mainwindow/UrlBar.h"
 
-#include <QMouseEvent>
-
 namespace mainwindow {
 
 UrlBar::UrlBar(QWidget* parent) : QLineEdit(parent) {
@@ -10,10 +8,11 @@ UrlBar::UrlBar(QWidget* parent) : QLineEdit(parent) {
     setPalette(palette);
 }
 
-void UrlBar::mouseReleaseEvent(QMouseEvent* event) {
-    QLineEdit::mouseReleaseEvent(event);
-    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
+bool UrlBar::event(QEvent* event) {
+    const bool handled = QLineEdit::event(event);
+    if (clicks_.EndsClick(*this, *event))
         emit Clicked();
+    return handled;
 }
 
 } // namespace mainwindow

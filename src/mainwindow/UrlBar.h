@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/SingleClicks.h"
+
 #include <QLineEdit>
 
 namespace mainwindow {
@@ -14,7 +16,10 @@ signals:
     void Clicked();
 
 protected:
-    void mouseReleaseEvent(QMouseEvent* event) override;
+    bool event(QEvent* event) override;
+
+private:
+    platform::SingleClicks clicks_;
 };
 
 } // namespace mainwindow

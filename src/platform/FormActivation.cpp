@@ -6,18 +6,21 @@
 
 namespace platform {
 
-FormActivation::FormActivation(QWidget& form, std::function<void()> onActivate)
-    : QObject(&form), form_(form), onActivate_(std::move(onActivate)) {
-    previousFocus_ = QGuiApplication::focusWindow();
+FormActivation::FormActivation(QWidget& form, std::function<void()> onActivate,
+                               WindowTest comesBackFrom)
+    : QObject(&form), form_(form), onActivate_(std::move(onActivate)),
+      comesBackFrom_(std::move(comesBackFrom)) {
+    if (const QWindow* focus = QGuiApplication::focusWindow())
+        lastFocusCounts_ = comesBackFrom_(*focus);
     connect(qApp, &QGuiApplication::focusWindowChanged, this, &FormActivation::FocusWindowChanged);
 }
 
 void FormActivation::FocusWindowChanged(QWindow* now) {
-    const bool fromOwnWindow = previousFocus_ != nullptr;
-    previousFocus_ = now;
+    const bool fromCountedWindow = lastFocusCounts_;
+    lastFocusCounts_ = now != nullptr && comesBackFrom_(*now);
     if (now == nullptr || now != form_.windowHandle())
         return;
-    if (activeBefore_ && !fromOwnWindow)
+    if (activeBefore_ && !fromCountedWindow)
         return;
     activeBefore_ = true;
     onActivate_();

@@ -6,8 +6,9 @@ class QSocketNotifier;
 
 namespace platform {
 
-// Tells the program that the session is ending (the user logs off or the system shuts down):
-// the session manager's request to save, or a termination signal.
+// What the session asks of the program. The session manager asks it to save its data also for
+// saves that end nothing, and before a logout that the user may still cancel; the session ends
+// when the session manager lets the program quit, or with a termination signal.
 class SessionEnd final : public QObject {
     Q_OBJECT
 public:
@@ -15,6 +16,7 @@ public:
     ~SessionEnd() override;
 
 signals:
+    void SaveRequested();
     void Ending();
 
 private:

@@ -20,7 +20,9 @@ void OnTerminationSignal(int) {
 } // namespace
 
 SessionEnd::SessionEnd(QObject* parent) : QObject(parent) {
-    connect(qApp, &QGuiApplication::commitDataRequest, this, &SessionEnd::Ending);
+    connect(qApp, &QGuiApplication::commitDataRequest, this, &SessionEnd::SaveRequested);
+    // The session manager's end of the session reaches the program as a request to quit.
+    connect(qApp, &QCoreApplication::aboutToQuit, this, &SessionEnd::Ending);
     if (socketpair(AF_UNIX, SOCK_STREAM, 0, signalPipe) != 0)
         return;
     notifier_ = new QSocketNotifier(signalPipe[1], QSocketNotifier::Read, this);

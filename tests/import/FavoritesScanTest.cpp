@@ -9,6 +9,12 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <future>
+#include <thread>
+
 #include <sys/stat.h>
 
 namespace {
@@ -84,6 +90,43 @@ TEST_F(FavoritesScan, ListsEveryShortcutDepthFirstInNameOrderWithoutCase) {
         u"Same   http://zeta/same"_s,
     };
     EXPECT_EQ(Scan(), expected);
+}
+
+// A scan that hangs can't be stopped from here; the test program ends, so that the failure is
+// seen at once and the other tests don't wait behind it.
+QStringList ScanWithin(const QString& root, std::chrono::seconds limit) {
+    std::packaged_task<QStringList()> scan([root] { return importing::ScanFavoritesFolder(root); });
+    std::future<QStringList> entries = scan.get_future();
+    std::thread(std::move(scan)).detach();
+    if (entries.wait_for(limit) != std::future_status::ready) {
+        std::fputs("the Favorites scan did not end: it would freeze the window\n", stderr);
+        std::_Exit(EXIT_FAILURE);
+    }
+    return entries.get();
+}
+
+// A shortcut is read only when it is a regular file after its links, and no bigger than any real
+// shortcut gets (1 MiB).
+TEST_F(FavoritesScan, ReadsOnlyRegularFilesOfAShortcutsSize) {
+    const QByteArray shortcut = "[InternetShortcut]\r\nURL=http://example.com/\r\n";
+    const QString pipe = temp.filePath(u"pipe"_s);
+    ASSERT_EQ(mkfifo(QFile::encodeName(pipe).constData(), 0644), 0);
+    Link(u"To a pipe.url"_s, pipe);
+    Link(u"To zeros.url"_s, u"/dev/zero"_s);
+    Link(u"To random bytes.url"_s, u"/dev/urandom"_s);
+    const struct {
+        const char* name;
+        qint64 size;
+    } padded[] = {{"At the limit.url", 1024 * 1024}, {"Past the limit.url", 1024 * 1024 + 1}};
+    for (const auto& file : padded) {
+        const QString path = Path(QString::fromLatin1(file.name));
+        support::WriteBytes(path, shortcut);
+        ASSERT_TRUE(QFile::resize(path, file.size)) << file.name;
+    }
+    Shortcut(u"Plain.url"_s, "http://plain/");
+
+    EXPECT_EQ(ScanWithin(root, std::chrono::seconds(20)),
+              QStringList({u"At the limit   http://example.com/"_s, u"Plain   http://plain/"_s}));
 }
 
 TEST_F(FavoritesScan, SkipsAFolderOrFileThatCantBeReadAndGoesOn) {

@@ -15,8 +15,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
+#include <QWindow>
 
 namespace {
 
@@ -202,6 +204,31 @@ TEST_F(PickList, ClosesWithTheDialogAndWithTheMainWindow) {
         Find<QAction>("f_exit").trigger();
         EXPECT_EQ(Window(), nullptr);
     });
+}
+
+// Both windows stand on their own beside the main window, with no owner window, and neither
+// outlives the main window, also when it was unloaded and waits to be deleted.
+TEST_F(PickList, TheItemDialogAndThePickListWindowHaveNoOwnerWindow) {
+    QPointer<Form2> dialog;
+    QPointer<Form3> window;
+    WhileAddingAUrl([&](Form2& shown) {
+        dialog = &shown;
+        QTest::mouseClick(&shown.BrowserButton(), Qt::LeftButton);
+        window = form->Picks().Loaded();
+        ASSERT_NE(window, nullptr);
+        const std::pair<const char*, QWidget*> windows[] = {{"the item dialog", dialog},
+                                                            {"the pick list window", window}};
+        for (const auto& [name, checked] : windows) {
+            EXPECT_EQ(checked->parentWidget(), nullptr) << name;
+            ASSERT_NE(checked->windowHandle(), nullptr) << name;
+            EXPECT_EQ(checked->windowHandle()->transientParent(), nullptr) << name;
+        }
+    });
+
+    form.reset();
+
+    EXPECT_TRUE(dialog.isNull());
+    EXPECT_TRUE(window.isNull());
 }
 
 } // namespace

@@ -1,17 +1,24 @@
 #include "support/Form1Fixture.h"
 
 #include "common/Module1.h"
+#include "editing/Form2.h"
+#include "import/Form3.h"
 #include "platform/Twips.h"
 #include "store/Keys.h"
+#include "support/Focus.h"
 #include "support/Printing.h"
 #include "support/Text.h"
 
+#include <QAction>
+#include <QDialog>
 #include <QLineEdit>
 #include <QTest>
 #include <QTreeView>
+#include <functional>
 
 namespace {
 
+using support::GiveFocus;
 using support::Line;
 using support::S;
 
@@ -149,21 +156,56 @@ TEST_F(Layout, ThePictureButtonSitsInsideTheRightEndOfTheUrlBar) {
     EXPECT_GT(picture.x(), bar.x() + bar.width() / 2);
 }
 
-TEST_F(Layout, ActivationFromAnotherOwnWindowBringsItBackToTheTopRight) {
-    Start();
-    form->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
-    QWidget other;
-    other.show();
-    other.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
-    form->move(100, 200);
+// The window comes back to the top right when it gets the focus back from the item dialog or
+// the pick list window. A file dialog of Backup or Restore is a window of the program too, but
+// the window stays where the user moved it.
+TEST_F(Layout, ComesBackToTheTopRightFromTheItemDialogOrThePickListWindowOnly) {
+    // The real file dialog takes the focus and, when it closes, gives it back to the main window.
+    fileDialog.whileOpen = [this] {
+        QDialog fileDialogWindow;
+        fileDialogWindow.show();
+        ASSERT_TRUE(GiveFocus(fileDialogWindow));
+        ASSERT_TRUE(GiveFocus(*form));
+    };
+    const struct {
+        const char* from;
+        std::function<void()> visit;
+        bool comesBack;
+    } cases[] = {
+        {"the item dialog",
+         [this] {
+             Find<QAction>("h_about").trigger();
+             ASSERT_TRUE(GiveFocus(*form->Commands().Dialog().Loaded()));
+         },
+         true},
+        {"the pick list window",
+         [this] {
+             form->Picks().Open(false);
+             ASSERT_TRUE(GiveFocus(*form->Picks().Loaded()));
+         },
+         true},
+        {"the Backup file dialog", [this] { Find<QAction>("f_backup").trigger(); }, false},
+        {"the Restore file dialog", [this] { Find<QAction>("f_restore").trigger(); }, false},
+    };
+    for (const auto& row : cases) {
+        form.reset();
+        Module1::Reset();
+        Start();
+        ASSERT_TRUE(GiveFocus(*form)) << row.from;
+        form->move(100, 200);
+        const QPoint moved = form->frameGeometry().topLeft();
 
-    form->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+        row.visit();
+        ASSERT_TRUE(GiveFocus(*form)) << row.from;
 
-    EXPECT_EQ(OuterTop(), 0);
-    EXPECT_NEAR(OuterLeft(), twips::ScreenWidth() - OuterWidth() - 400, OnePixel);
+        if (row.comesBack) {
+            EXPECT_EQ(OuterTop(), 0) << row.from;
+            EXPECT_NEAR(OuterLeft(), twips::ScreenWidth() - OuterWidth() - 400, OnePixel)
+                << row.from;
+        } else {
+            EXPECT_EQ(form->frameGeometry().topLeft(), moved) << row.from;
+        }
+    }
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "platform/ShellWindows.h"
 
 #include <QStringList>
+#include <functional>
 #include <vector>
 
 namespace support {
@@ -24,6 +25,8 @@ public:
     }
 
     std::optional<QString> nextAnswer;
+    // Runs while the dialog is open: a test can stand in for the window of the real dialog.
+    std::function<void()> whileOpen;
     QStringList purposes;
     std::vector<platform::FileDialogRequest> requests;
 
@@ -32,6 +35,8 @@ private:
                                   const platform::FileDialogRequest& request) {
         purposes.append(purpose);
         requests.push_back(request);
+        if (whileOpen)
+            whileOpen();
         return std::exchange(nextAnswer, std::nullopt);
     }
 };
