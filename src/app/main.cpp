@@ -1,3 +1,6 @@
+#include "app/ChosenListFile.h"
+#include "app/CommandLine.h"
+#include "app/ScriptCommands.h"
 #include "mainwindow/Form1.h"
 #include "mainwindow/SessionFollowing.h"
 #include "platform/Clock.h"
@@ -16,10 +19,64 @@
 
 #include <QApplication>
 #include <QIcon>
+#include <QTextStream>
+
+#include <cstdio>
+
+namespace {
+
+QStringList ArgumentsOf(int argc, char* argv[]) {
+    QStringList arguments;
+    for (int index = 0; index < argc; ++index)
+        arguments.append(QString::fromLocal8Bit(argv[index]));
+    return arguments;
+}
+
+// The commands that end without showing a window need no display, so that scripts can run them
+// anywhere.
+int RunWithoutWindow(int argc, char* argv[], const app::CommandLine& commandLine) {
+    QCoreApplication core(argc, argv);
+    QTextStream out(stdout);
+    QTextStream err(stderr);
+    if (!commandLine.error.isEmpty()) {
+        err << QStringLiteral("tarnwick: %1\n").arg(commandLine.error);
+        return 2;
+    }
+    platform::PerUserProgramFolderFiles programFiles;
+    const app::ListLocation list = app::ListLocationFor(commandLine.listFile, programFiles,
+                                                        platform::RunningProgram().Folder());
+    switch (commandLine.action) {
+    case app::CommandLine::Action::Help:
+        out << app::HelpText();
+        return 0;
+    case app::CommandLine::Action::Version:
+        out << app::VersionText();
+        return 0;
+    case app::CommandLine::Action::Export:
+        return app::ExportList(list, commandLine.file, out, err);
+    case app::CommandLine::Action::Import:
+        return app::ImportIntoList(list, commandLine.file, out, err);
+    case app::CommandLine::Action::ShowWindow:
+        break;
+    }
+    return 0;
+}
+
+} // namespace
 
 int main(int argc, char* argv[]) {
+    const app::CommandLine firstLook = app::ParseCommandLine(ArgumentsOf(argc, argv));
+    if (firstLook.action != app::CommandLine::Action::ShowWindow)
+        return RunWithoutWindow(argc, argv, firstLook);
     platform::ApplicationArguments arguments(argc, argv);
     QApplication app(arguments.Count(), arguments.Values());
+    // The toolkit has taken its own options (-platform, -display, ...) out by now; what is left
+    // must be ours.
+    const app::CommandLine commandLine = app::ParseCommandLine(QApplication::arguments());
+    if (!commandLine.error.isEmpty()) {
+        std::fprintf(stderr, "tarnwick: %s\n", qPrintable(commandLine.error));
+        return 2;
+    }
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/tarnwick-256.png")));
     QApplication::setApplicationName(QStringLiteral("Tarnwick"));
     QApplication::setApplicationVersion(QStringLiteral(TARNWICK_VERSION));
@@ -33,7 +90,12 @@ int main(int argc, char* argv[]) {
     platform::DesktopProgramStarter starter(program, shell);
     platform::NoShellWindows shellWindows;
     platform::HomeShellFolders shellFolders;
-    platform::PerUserProgramFolderFiles programFiles;
+    platform::PerUserProgramFolderFiles ownListFile;
+    app::ChosenListFile chosenListFile(commandLine.listFile);
+    const platform::ProgramFolderFiles& programFiles =
+        commandLine.listFile.isEmpty()
+            ? static_cast<const platform::ProgramFolderFiles&>(ownListFile)
+            : chosenListFile;
     platform::Services services{program, programFiles, shell,        clipboard,   fileDialog,
                                 clock,   starter,      shellWindows, shellFolders};
 

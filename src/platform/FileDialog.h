@@ -1,25 +1,32 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 namespace platform {
 
-// What a file dialog is asked for: the one filter whose description and pattern are the same,
-// and the file name it starts with.
+// What a file dialog is asked for: its filters in the toolkit's form, "description (patterns)",
+// the first one chosen at the start, and the file name it starts with.
 struct FileDialogRequest {
-    QString filter;
+    QStringList filters;
     QString fileName;
 };
 
-// The save and open dialogs. Each gives the chosen full path, or nothing when the user cancels.
+// The chosen full path, and the filter that was chosen with it.
+struct FileDialogAnswer {
+    QString path;
+    QString filter;
+};
+
+// The save and open dialogs. Each gives the user's choice, or nothing when the user cancels.
 // The save dialog asks before an existing file is replaced; neither changes the program's
 // current folder.
 class FileDialog {
 public:
     virtual ~FileDialog() = default;
-    virtual std::optional<QString> ShowSave(const FileDialogRequest& request) = 0;
-    virtual std::optional<QString> ShowOpen(const FileDialogRequest& request) = 0;
+    virtual std::optional<FileDialogAnswer> ShowSave(const FileDialogRequest& request) = 0;
+    virtual std::optional<FileDialogAnswer> ShowOpen(const FileDialogRequest& request) = 0;
 };
 
 } // namespace platform

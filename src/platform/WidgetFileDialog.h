@@ -12,15 +12,15 @@ class WidgetFileDialog final : public FileDialog {
 public:
     explicit WidgetFileDialog(QWidget* parent = nullptr) : parent_(parent) {}
 
-    std::optional<QString> ShowSave(const FileDialogRequest& request) override;
-    std::optional<QString> ShowOpen(const FileDialogRequest& request) override;
+    std::optional<FileDialogAnswer> ShowSave(const FileDialogRequest& request) override;
+    std::optional<FileDialogAnswer> ShowOpen(const FileDialogRequest& request) override;
 
     enum class Purpose { Save, Open };
     // Sets a dialog up for a request; kept apart so that the settings can be checked.
     static void Configure(QFileDialog& dialog, Purpose purpose, const FileDialogRequest& request);
 
 private:
-    std::optional<QString> Show(Purpose purpose, const FileDialogRequest& request);
+    std::optional<FileDialogAnswer> Show(Purpose purpose, const FileDialogRequest& request);
 
     QWidget* parent_;
 };

@@ -58,7 +58,8 @@ TEST_F(BackupAndRestore, BackupAsksWithTheFilterAndTodaysNameAndShowsTheFileInTh
     Trigger("f_backup");
 
     ASSERT_EQ(fileDialog.purposes, QStringList{S("save")});
-    EXPECT_EQ(fileDialog.requests[0].filter, S("Addr*.dat"));
+    EXPECT_EQ(fileDialog.requests[0].filters,
+              (QStringList{S("Addr*.dat (Addr*.dat)"), S("Bookmarks HTML (*.html *.htm)")}));
     EXPECT_EQ(fileDialog.requests[0].fileName, S("AddressList-20260305.dat"));
     EXPECT_EQ(form->windowTitle(), S("AddressList-20260305.dat"));
     EXPECT_EQ(store::ReadListLines(PathOf("AddressList-20260305.dat")),
@@ -143,6 +144,64 @@ TEST_F(BackupAndRestore, ABackupOverALongerFileLeavesOnlyTheNewContent) {
     Trigger("f_backup");
 
     EXPECT_EQ(support::ReadBytes(PathOf("Addr-old.dat")), QByteArray());
+}
+
+// The format follows the chosen name's extension, and the chosen filter for any other name.
+TEST_F(BackupAndRestore, TheFilterOrTheNameChoosesTheBookmarksHtmlFormat) {
+    const QString html = backup::BookmarksHtmlFilter;
+    const QString list = backup::BackupFilter;
+    const std::tuple<const char*, QString, bool> cases[] = {
+        {"Addr-a.dat", list, false},   {"Addr-b", list, false},   {"bookmarks.html", list, true},
+        {"bookmarks.HTM", html, true}, {"bookmarks", html, true}, {"Addr-c.dat", html, false},
+    };
+    const KeyedTexts before = support::NodesOf(form->Bookmarks());
+    for (const auto& [name, filter, isHtml] : cases) {
+        fileDialog.nextAnswer = PathOf(name);
+        fileDialog.nextFilter = filter;
+        Trigger("f_backup");
+
+        const QByteArray bytes = support::ReadBytes(PathOf(name));
+        EXPECT_EQ(bytes.startsWith("<!DOCTYPE NETSCAPE-Bookmark-file-1>"), isHtml) << name;
+        EXPECT_EQ(form->windowTitle(), S(name));
+
+        form->Bookmarks().Clear();
+        fileDialog.nextAnswer = PathOf(name);
+        fileDialog.nextFilter = filter;
+        Trigger("f_restore");
+        EXPECT_EQ(support::NodesOf(form->Bookmarks()), before) << name;
+        EXPECT_EQ(form->windowTitle(), S(name));
+    }
+}
+
+TEST_F(BackupAndRestore, RestoringABookmarksFileSaysHowManyWereLeftOut) {
+    QByteArray html = "<!DOCTYPE NETSCAPE-Bookmark-file-1><TITLE>Browser</TITLE><DL>"
+                      "<DT><A HREF=\"http://loose/\">Loose one</A>"
+                      "<DT><H3>Big folder</H3><DL>";
+    for (int number = 1; number <= 110; ++number)
+        html += "<DT><A HREF=\"http://b/" + QByteArray::number(number) + "\">B</A>";
+    html += "</DL><DT><A HREF=\"http://line/&#13;&#10;break\">Broken</A>";
+    support::WriteBytes(PathOf("export.html"), html);
+    fileDialog.nextAnswer = PathOf("export.html");
+
+    Trigger("f_restore");
+
+    EXPECT_EQ(form->windowTitle(), S("export.html (12 left out)"));
+    ASSERT_EQ(form->Bookmarks().Count(), 2 + 1 + 99);
+    EXPECT_EQ(form->Bookmarks().Item(1)->Text(), S("Browser"));
+    EXPECT_EQ(form->Bookmarks().Item(2)->Text(), S("Bigfolder"));
+    EXPECT_EQ(form->Bookmarks().Item(3)->Text(), S("Looseone http://loose/"));
+}
+
+TEST_F(BackupAndRestore, AFileThatIsNoBookmarksFileChangesNothing) {
+    support::WriteBytes(PathOf("page.html"),
+                        "<html><body><a href=\"http://a/\">A</a></body></html>");
+    const KeyedTexts before = support::NodesOf(form->Bookmarks());
+    fileDialog.nextAnswer = PathOf("page.html");
+
+    Trigger("f_restore");
+
+    EXPECT_EQ(support::NodesOf(form->Bookmarks()), before);
+    EXPECT_EQ(form->windowTitle(), S("Tarnwick"));
 }
 
 using RestoreOverAnUnreadableList = Form1Fixture;

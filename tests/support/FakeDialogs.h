@@ -13,31 +13,39 @@
 
 namespace support {
 
-// A file dialog that answers with the path a test scripted (nothing: Cancel) and records what
-// it was asked.
+// A file dialog that answers with the path a test scripted (nothing: Cancel), chosen with the
+// scripted filter or else the first, and records what it was asked.
 class FakeFileDialog final : public platform::FileDialog {
 public:
-    std::optional<QString> ShowSave(const platform::FileDialogRequest& request) override {
+    std::optional<platform::FileDialogAnswer>
+    ShowSave(const platform::FileDialogRequest& request) override {
         return Answer(QStringLiteral("save"), request);
     }
-    std::optional<QString> ShowOpen(const platform::FileDialogRequest& request) override {
+    std::optional<platform::FileDialogAnswer>
+    ShowOpen(const platform::FileDialogRequest& request) override {
         return Answer(QStringLiteral("open"), request);
     }
 
     std::optional<QString> nextAnswer;
+    std::optional<QString> nextFilter;
     // Runs while the dialog is open: a test can stand in for the window of the real dialog.
     std::function<void()> whileOpen;
     QStringList purposes;
     std::vector<platform::FileDialogRequest> requests;
 
 private:
-    std::optional<QString> Answer(const QString& purpose,
-                                  const platform::FileDialogRequest& request) {
+    std::optional<platform::FileDialogAnswer> Answer(const QString& purpose,
+                                                     const platform::FileDialogRequest& request) {
         purposes.append(purpose);
         requests.push_back(request);
         if (whileOpen)
             whileOpen();
-        return std::exchange(nextAnswer, std::nullopt);
+        const QString filter =
+            std::exchange(nextFilter, std::nullopt).value_or(request.filters.value(0));
+        const std::optional<QString> path = std::exchange(nextAnswer, std::nullopt);
+        if (!path)
+            return std::nullopt;
+        return platform::FileDialogAnswer{*path, filter};
     }
 };
 

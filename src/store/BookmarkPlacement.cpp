@@ -1,0 +1,161 @@
+#include "store/BookmarkPlacement.h"
+
+#include "store/BookmarkTree.h"
+#include "store/Keys.h"
+
+#include <QHash>
+#include <QSet>
+
+namespace store {
+namespace {
+
+struct Group {
+    QString name;
+    QStringList texts;
+    QSet<QString> urls;
+};
+
+bool IsControl(QChar c) {
+    return c.category() == QChar::Other_Control;
+}
+
+// A name as the tree keeps names: no spaces, and nothing that would break its entry line.
+QString CleanName(const QString& name) {
+    QString clean = name;
+    clean.removeIf([](QChar c) { return c == u' ' || IsControl(c); });
+    // Taking a separator out can join the characters around it into another one.
+    while (clean.contains(EntrySeparator))
+        clean.remove(EntrySeparator);
+    return clean;
+}
+
+// The URL as the add command keeps it, or nothing when a list file can't hold it: a line break
+// or another control character would split or corrupt its entry line, and the separator would
+// cut it.
+std::optional<QString> FittingUrl(const QString& url) {
+    if (url.contains(EntrySeparator) || std::any_of(url.begin(), url.end(), IsControl))
+        return std::nullopt;
+    return TrimSpaces(url);
+}
+
+// The URL part of a URL node's text: everything after the website name.
+QString UrlOfText(const QString& text) {
+    const qsizetype space = text.indexOf(u' ');
+    return space < 0 ? QString() : text.sliced(space + 1);
+}
+
+QString NameOfText(const QString& text) {
+    const qsizetype space = text.indexOf(u' ');
+    return space < 0 ? text : text.first(space);
+}
+
+std::vector<Group> GroupsOf(const BookmarkTree& tree) {
+    std::vector<Group> groups;
+    for (int index = 1; index <= tree.Count(); ++index) {
+        const BookmarkNode& node = *tree.Item(index);
+        if (node.Parent() != nullptr)
+            continue;
+        Group group{node.Text(), {}, {}};
+        for (const BookmarkNode* url : node.Children()) {
+            group.texts.append(url->Text());
+            group.urls.insert(UrlOfText(url->Text()));
+        }
+        groups.push_back(std::move(group));
+    }
+    return groups;
+}
+
+enum class SameName { NewGroup, Merge };
+
+Placement Place(std::vector<Group>& groups, const std::vector<BookmarkFolder>& folders,
+                SameName sameName) {
+    Placement placement;
+    QHash<QString, std::size_t> byName;
+    if (sameName == SameName::Merge) {
+        for (std::size_t index = 0; index < groups.size(); ++index)
+            byName.insert(groups[index].name, index);
+    }
+    for (const BookmarkFolder& folder : folders) {
+        const QString name = CleanName(folder.name);
+        auto found = byName.constFind(name);
+        if (found == byName.constEnd()) {
+            if (groups.size() >= MaxNumber) {
+                placement.leftOut += static_cast<int>(folder.bookmarks.size());
+                continue;
+            }
+            groups.push_back({name, {}, {}});
+            ++placement.groupsAdded;
+            if (sameName == SameName::Merge)
+                found = byName.insert(name, groups.size() - 1);
+        }
+        Group& group = found == byName.constEnd() ? groups.back() : groups[*found];
+        for (const HtmlBookmark& bookmark : folder.bookmarks) {
+            const std::optional<QString> url = FittingUrl(bookmark.url);
+            if (!url) {
+                ++placement.leftOut;
+            } else if (sameName == SameName::Merge && group.urls.contains(*url)) {
+                ++placement.alreadyThere;
+            } else if (group.texts.size() >= MaxNumber) {
+                ++placement.leftOut;
+            } else {
+                group.texts.append(CleanName(bookmark.title) + u' ' + *url);
+                group.urls.insert(*url);
+                ++placement.urlsAdded;
+            }
+        }
+    }
+    return placement;
+}
+
+// As a rebuild keeps a text: spaces at its start belong to an empty website name and stay.
+QString WithoutEndSpaces(QString text) {
+    while (text.endsWith(u' '))
+        text.chop(1);
+    return text;
+}
+
+// Fills the tree with the groups as one change, numbered in their order.
+void Fill(BookmarkTree& tree, const std::vector<Group>& groups) {
+    tree.BeginRebuild();
+    tree.Clear();
+    for (std::size_t index = 0; index < groups.size(); ++index)
+        tree.AddRoot(GroupKey(static_cast<int>(index) + 1), groups[index].name);
+    for (std::size_t index = 0; index < groups.size(); ++index) {
+        const QString groupKey = GroupKey(static_cast<int>(index) + 1);
+        int urlNumber = 0;
+        for (const QString& text : groups[index].texts)
+            tree.AddChild(groupKey, UrlKey(groupKey, ++urlNumber), WithoutEndSpaces(text));
+    }
+    tree.EndRebuild();
+}
+
+} // namespace
+
+Placement ReplaceWithFolders(BookmarkTree& tree, const std::vector<BookmarkFolder>& folders) {
+    std::vector<Group> groups;
+    const Placement placement = Place(groups, folders, SameName::NewGroup);
+    Fill(tree, groups);
+    return placement;
+}
+
+Placement MergeFolders(BookmarkTree& tree, const std::vector<BookmarkFolder>& folders) {
+    std::vector<Group> groups = GroupsOf(tree);
+    const Placement placement = Place(groups, folders, SameName::Merge);
+    if (placement.urlsAdded > 0 || placement.groupsAdded > 0)
+        Fill(tree, groups);
+    return placement;
+}
+
+std::vector<BookmarkFolder> FoldersOfTree(const BookmarkTree& tree) {
+    std::vector<BookmarkFolder> folders;
+    for (const Group& group : GroupsOf(tree)) {
+        BookmarkFolder folder{group.name, {}};
+        folder.bookmarks.reserve(group.texts.size());
+        for (const QString& text : group.texts)
+            folder.bookmarks.push_back({NameOfText(text), UrlOfText(text)});
+        folders.push_back(std::move(folder));
+    }
+    return folders;
+}
+
+} // namespace store

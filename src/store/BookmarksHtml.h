@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <optional>
+#include <vector>
+
+// The bookmarks HTML file that every browser exports and imports: "<!DOCTYPE
+// NETSCAPE-Bookmark-file-1>", each folder an <H3> followed by a <DL> of its items, each bookmark
+// an <A HREF>. This is the one reader and the one writer of it.
+namespace store {
+
+struct HtmlBookmark {
+    QString title;
+    QString url;
+};
+
+// A folder of the file with the bookmarks that it holds itself. A nested folder is a folder of
+// its own, named by the names of its folders and its own joined with "/".
+struct BookmarkFolder {
+    QString name;
+    std::vector<HtmlBookmark> bookmarks;
+};
+
+// The folders in the order in which they open in the file. A folder that holds only folders is
+// left out, as it has nothing to give; an empty folder stays, as an empty group does. The
+// bookmarks outside any folder come first, in a folder named after the file's title. Nothing
+// when the text is no bookmarks HTML file.
+std::optional<std::vector<BookmarkFolder>> ParseBookmarksHtml(QStringView text);
+
+// The file's text: UTF-8 as browsers write it, or the ANSI code page for a file that is not
+// UTF-8, as older exports were.
+QString BookmarksHtmlText(QByteArrayView bytes);
+
+// Nothing when the file can't be read or is no bookmarks HTML file.
+std::optional<std::vector<BookmarkFolder>> ReadBookmarksHtml(const QString& path);
+
+QByteArray BookmarksHtmlBytes(const std::vector<BookmarkFolder>& folders);
+// Replaces the file atomically: when the write fails, the file that was there stays whole.
+bool WriteBookmarksHtml(const QString& path, const std::vector<BookmarkFolder>& folders);
+
+// A name that ends in .html or .htm, in any case.
+bool IsHtmlFileName(const QString& path);
+
+} // namespace store

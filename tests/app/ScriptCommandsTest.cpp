@@ -1,0 +1,142 @@
+#include "app/ScriptCommands.h"
+#include "store/BookmarksHtml.h"
+#include "store/ListFile.h"
+#include "support/FakeDialogs.h"
+#include "support/ListFiles.h"
+#include "support/Printing.h"
+#include "support/Text.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <QTextStream>
+#include <gtest/gtest.h>
+
+namespace {
+
+using support::Line;
+using support::S;
+
+class ScriptCommands : public testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(folder.isValid());
+        support::WriteListFileLines(ListPath(), ListLines);
+    }
+
+    QString Path(const char* name) const { return folder.filePath(S(name)); }
+    QString ListPath() const { return Path("synced/AddressList.dat"); }
+    app::ListLocation List() const { return {ListPath(), ListPath()}; }
+
+    int Export(const char* name) { return app::ExportList(List(), Path(name), out, err); }
+    int Import(const char* name) { return app::ImportIntoList(List(), Path(name), out, err); }
+
+    QTemporaryDir folder;
+    const bool made = QDir(folder.path()).mkdir(S("synced"));
+    const QStringList ListLines = {Line("ZU01", "News"), Line("ZU02", "Tools"),
+                                   Line("ZU01 01", "a http://a/"), Line("ZU02 01", "t http://t/")};
+    QString outText;
+    QString errText;
+    QTextStream out{&outText};
+    QTextStream err{&errText};
+};
+
+TEST_F(ScriptCommands, ExportWritesTheListAsABookmarksFileOrAsAListFile) {
+    ASSERT_EQ(Export("out.html"), 0);
+    ASSERT_EQ(Export("Addr-out.dat"), 0);
+
+    const auto folders = store::ReadBookmarksHtml(Path("out.html"));
+    ASSERT_TRUE(folders);
+    ASSERT_EQ(folders->size(), 2u);
+    EXPECT_EQ(folders->at(1).name, S("Tools"));
+    EXPECT_EQ(folders->at(1).bookmarks.at(0).url, S("http://t/"));
+    EXPECT_EQ(store::ReadListLines(Path("Addr-out.dat")), ListLines + QStringList{S("")});
+    EXPECT_EQ(outText, S("Exported 2 URLs in 2 groups to %1.\nExported 2 URLs in 2 groups to %2.\n")
+                           .arg(Path("out.html"), Path("Addr-out.dat")));
+    EXPECT_EQ(errText, QString());
+}
+
+TEST_F(ScriptCommands, ImportMergesAGroupOfTheSameNameAndSaysWhatItLeftOut) {
+    QByteArray html = "<!DOCTYPE NETSCAPE-Bookmark-file-1><DL>"
+                      "<DT><H3>News</H3><DL><DT><A HREF=\"http://a/\">again</A>"
+                      "<DT><A HREF=\"http://b/\">b</A></DL>"
+                      "<DT><H3>Fresh</H3><DL>";
+    for (int number = 1; number <= 100; ++number)
+        html += "<DT><A HREF=\"http://f/" + QByteArray::number(number) + "\">f</A>";
+    html += "</DL></DL>";
+    support::WriteBytes(Path("in.html"), html);
+
+    ASSERT_EQ(Import("in.html"), 0);
+
+    const std::optional<QStringList> lines = store::ReadListLines(ListPath());
+    ASSERT_TRUE(lines);
+    EXPECT_EQ(lines->mid(0, 5),
+              (QStringList{Line("ZU01", "News"), Line("ZU02", "Tools"), Line("ZU03", "Fresh"),
+                           Line("ZU01 01", "a http://a/"), Line("ZU01 02", "b http://b/")}));
+    EXPECT_EQ(lines->size(), 3 + 2 + 1 + 99 + 1);
+    EXPECT_EQ(outText,
+              S("Imported 100 URLs and 1 new groups into %1 (1 already there).\n").arg(ListPath()));
+    EXPECT_TRUE(errText.startsWith(S("tarnwick: 1 bookmarks left out"))) << errText.toStdString();
+}
+
+TEST_F(ScriptCommands, ImportOfAListFileAddsItsGroups) {
+    support::WriteListFileLines(Path("Addr-other.dat"),
+                                {Line("ZU01", "Tools"), Line("ZU01 01", "u http://u/")});
+
+    ASSERT_EQ(Import("Addr-other.dat"), 0);
+
+    EXPECT_EQ(store::ReadListLines(ListPath())->mid(3, 2),
+              (QStringList{Line("ZU02 01", "t http://t/"), Line("ZU02 02", "u http://u/")}));
+}
+
+// Neither a file that can't be read nor one that can't be written changes the list, and each
+// says why and ends with an error.
+TEST_F(ScriptCommands, ABadFileChangesNothingAndEndsWithAnError) {
+    support::WriteBytes(Path("page.html"), "<html><a href=\"http://a/\">a</a></html>");
+    ASSERT_TRUE(QDir(folder.path()).mkdir(S("folder.html")));
+    const QByteArray listBefore = support::ReadBytes(ListPath());
+    const std::pair<const char*, std::function<int()>> cases[] = {
+        {"missing import", [&] { return Import("missing.html"); }},
+        {"no bookmarks file", [&] { return Import("page.html"); }},
+        {"a folder to import", [&] { return Import("folder.html"); }},
+        {"a folder to export to", [&] { return Export("folder.html"); }},
+        {"into a folder", [&] { return Export("nowhere/out.html"); }},
+    };
+    for (const auto& [name, run] : cases) {
+        errText.clear();
+        EXPECT_EQ(run(), 1) << name;
+        EXPECT_TRUE(errText.startsWith(S("tarnwick: "))) << name;
+        EXPECT_EQ(support::ReadBytes(ListPath()), listBefore) << name;
+    }
+    EXPECT_FALSE(QFile::exists(Path("nowhere")));
+    EXPECT_EQ(outText, QString());
+}
+
+TEST_F(ScriptCommands, AListThatCantBeReadIsNeitherExportedNorImportedInto) {
+    support::WriteBytes(Path("in.html"), "<!DOCTYPE NETSCAPE-Bookmark-file-1><DL><DT><H3>G</H3>"
+                                         "<DL><DT><A HREF=\"http://g/\">g</A></DL></DL>");
+    ASSERT_TRUE(QFile::remove(ListPath()));
+    ASSERT_TRUE(QDir(folder.path()).mkdir(S("synced/AddressList.dat")));
+
+    EXPECT_EQ(Export("out.html"), 1);
+    EXPECT_EQ(Import("in.html"), 1);
+
+    EXPECT_FALSE(QFile::exists(Path("out.html")));
+    EXPECT_TRUE(QFileInfo(ListPath()).isDir());
+    EXPECT_EQ(outText, QString());
+}
+
+TEST(ListLocation, IsTheNamedListOrTheProgramsOwn) {
+    const support::ProgramFolderOnly programFolder;
+
+    const app::ListLocation named =
+        app::ListLocationFor(S("/sync/mine.dat"), programFolder, S("/opt/tarnwick"));
+    const app::ListLocation own =
+        app::ListLocationFor(QString(), programFolder, S("/opt/tarnwick"));
+
+    EXPECT_EQ(named.read, S("/sync/mine.dat"));
+    EXPECT_EQ(named.write, S("/sync/mine.dat"));
+    EXPECT_EQ(own.read, S("/opt/tarnwick/AddressList.dat"));
+    EXPECT_EQ(own.write, S("/opt/tarnwick/AddressList.dat"));
+}
+
+} // namespace
