@@ -2,6 +2,7 @@
 // as after an edit, and saved and read back, as at exit and the next start.
 #include "FuzzChecks.h"
 #include "ReusedTree.h"
+#include "TreeShape.h"
 #include "store/BookmarkTree.h"
 #include "store/Keys.h"
 #include "store/ListFile.h"
@@ -13,15 +14,9 @@
 
 namespace {
 
+using fuzzing::Nodes;
+using fuzzing::NodesOf;
 using store::BookmarkTree;
-using Nodes = std::vector<std::pair<QString, QString>>;
-
-Nodes NodesOf(const BookmarkTree& tree) {
-    Nodes nodes;
-    for (int index = 1; index <= tree.Count(); ++index)
-        nodes.emplace_back(tree.Item(index)->Key(), tree.Item(index)->Text());
-    return nodes;
-}
 
 void RequireInvariants(const BookmarkTree& tree) {
     const QString broken = support::BrokenInvariant(tree);
