@@ -1,6 +1,8 @@
 // A list file's bytes, read and rebuilt into the tree as at start-up; then the tree renumbered,
 // as after an edit, and saved and read back, as at exit and the next start.
 #include "FuzzChecks.h"
+#include "ReusedTree.h"
+#include "TreeShape.h"
 #include "store/BookmarkTree.h"
 #include "store/Keys.h"
 #include "store/ListFile.h"
@@ -12,30 +14,9 @@
 
 namespace {
 
+using fuzzing::Nodes;
+using fuzzing::NodesOf;
 using store::BookmarkTree;
-using Nodes = std::vector<std::pair<QString, QString>>;
-
-const QString LineEnd = QStringLiteral("\r\n");
-
-// As ReadListLines splits a file: at CR LF only.
-QStringList LinesOf(QByteArrayView bytes) {
-    return store::UnscrambledListText(bytes).split(LineEnd);
-}
-
-// As WriteListLines writes the tree.
-QByteArray SavedBytes(const BookmarkTree& tree) {
-    QString text;
-    for (int index = 1; index <= tree.Count(); ++index)
-        text += store::EntryLine(tree.Item(index)->Key(), tree.Item(index)->Text()) + LineEnd;
-    return store::ScrambledListBytes(text);
-}
-
-Nodes NodesOf(const BookmarkTree& tree) {
-    Nodes nodes;
-    for (int index = 1; index <= tree.Count(); ++index)
-        nodes.emplace_back(tree.Item(index)->Key(), tree.Item(index)->Text());
-    return nodes;
-}
 
 void RequireInvariants(const BookmarkTree& tree) {
     const QString broken = support::BrokenInvariant(tree);
@@ -52,8 +33,14 @@ QString WithoutEndSpaces(const QString& text) {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    BookmarkTree tree;
-    store::RebuildTree(tree, LinesOf(QByteArrayView(data, static_cast<qsizetype>(size))));
+    static BookmarkTree madeOnce;
+    static BookmarkTree rereadOnce;
+    const fuzzing::TreeLoan treeLoan(madeOnce);
+    const fuzzing::TreeLoan rereadLoan(rereadOnce);
+    BookmarkTree& tree = *treeLoan;
+    BookmarkTree& reread = *rereadLoan;
+    store::RebuildTree(tree,
+                       store::ListLinesOfBytes(QByteArrayView(data, static_cast<qsizetype>(size))));
     RequireInvariants(tree);
     Nodes loaded = NodesOf(tree);
 
@@ -65,8 +52,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         text = WithoutEndSpaces(text);
     fuzzing::Require(NodesOf(tree) == loaded, "a renumbering keeps every key and text");
 
-    BookmarkTree reread;
-    store::RebuildTree(reread, LinesOf(SavedBytes(tree)));
+    store::RebuildTree(reread, store::ListLinesOfBytes(store::ListFileBytes(tree)));
     fuzzing::Require(NodesOf(reread) == NodesOf(tree), "a saved tree reads back the same");
     return 0;
 }

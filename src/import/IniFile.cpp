@@ -121,6 +121,44 @@ bool IsLineEnd(QChar character) {
     return character == u'\r' || character == u'\n';
 }
 
+// The reading of one value from the file's bytes, given block by block in file order.
+class IniValueReader {
+public:
+    IniValueReader(QStringView section, QStringView key) : lookup_(section, key) {}
+
+    // True when the value is known, so that no further block is needed.
+    bool Feed(QByteArrayView block) {
+        if (!decoder_)
+            decoder_.emplace(block);
+        pending_ += decoder_->Decode(block);
+        // CR LF counts as two line ends with an empty line between them, which carries nothing.
+        qsizetype lineStart = 0;
+        for (qsizetype i = 0; i < pending_.size(); ++i) {
+            if (!IsLineEnd(pending_[i]))
+                continue;
+            if (lookup_.Feed(QStringView(pending_).sliced(lineStart, i - lineStart)))
+                return true;
+            lineStart = i + 1;
+        }
+        pending_.remove(0, lineStart);
+        return false;
+    }
+
+    // The value once every block is fed: the last line may end without a line end.
+    QString Finish() {
+        lookup_.Feed(pending_);
+        return lookup_.Value();
+    }
+
+    const QString& Value() const { return lookup_.Value(); }
+
+private:
+    Lookup lookup_;
+    std::optional<BlockDecoder> decoder_;
+    // The text that the last block left without a line end.
+    QString pending_;
+};
+
 } // namespace
 
 QString ReadIniValue(const QString& path, const QString& section, const QString& key) {
@@ -129,32 +167,21 @@ QString ReadIniValue(const QString& path, const QString& section, const QString&
     // would copy every byte once more.
     if (!platform::OpenRegularFile(file, MaxFileSize))
         return {};
-    Lookup lookup(section, key);
-    std::optional<BlockDecoder> decoder;
+    IniValueReader reader(section, key);
     std::array<char, BlockSize> block;
-    // The text that the last block left without a line end.
-    QString pending;
     qint64 count = 0;
     qint64 total = 0;
     while (total < MaxFileSize && (count = file.read(block.data(), block.size())) > 0) {
         total += count;
-        const QByteArrayView bytes(block.data(), count);
-        if (!decoder)
-            decoder.emplace(bytes);
-        pending += decoder->Decode(bytes);
-        // CR LF counts as two line ends with an empty line between them, which carries nothing.
-        qsizetype lineStart = 0;
-        for (qsizetype i = 0; i < pending.size(); ++i) {
-            if (!IsLineEnd(pending[i]))
-                continue;
-            if (lookup.Feed(QStringView(pending).sliced(lineStart, i - lineStart)))
-                return lookup.Value();
-            lineStart = i + 1;
-        }
-        pending.remove(0, lineStart);
+        if (reader.Feed(QByteArrayView(block.data(), count)))
+            return reader.Value();
     }
-    lookup.Feed(pending);
-    return lookup.Value();
+    return reader.Finish();
+}
+
+QString ReadIniValueFromBytes(QByteArrayView bytes, const QString& section, const QString& key) {
+    IniValueReader reader(section, key);
+    return reader.Feed(bytes) ? reader.Value() : reader.Finish();
 }
 
 } // namespace importing

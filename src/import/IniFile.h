@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArrayView>
 #include <QString>
 
 namespace importing {
@@ -9,5 +10,7 @@ namespace importing {
 // that name wins, and at most 127 characters come back. A missing or unreadable file, section
 // or key gives the empty string.
 QString ReadIniValue(const QString& path, const QString& section, const QString& key);
+// The same reading of a file's bytes that are at hand in memory.
+QString ReadIniValueFromBytes(QByteArrayView bytes, const QString& section, const QString& key);
 
 } // namespace importing

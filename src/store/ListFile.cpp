@@ -35,6 +35,19 @@ QString UnscrambledListText(QByteArrayView bytes) {
     return platform::FromAnsi(plain);
 }
 
+QStringList ListLinesOfBytes(QByteArrayView bytes) {
+    return UnscrambledListText(bytes).split(LineEnd);
+}
+
+QByteArray ListFileBytes(const BookmarkTree& tree) {
+    QString text;
+    for (int index = 1; index <= tree.Count(); ++index) {
+        const BookmarkNode* node = tree.Item(index);
+        text += EntryLine(node->Key(), node->Text()) + LineEnd;
+    }
+    return ScrambledListBytes(text);
+}
+
 std::optional<QStringList> ReadListLines(const QString& path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
@@ -42,7 +55,7 @@ std::optional<QStringList> ReadListLines(const QString& path) {
     const QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)
         return std::nullopt;
-    return UnscrambledListText(bytes).split(LineEnd);
+    return ListLinesOfBytes(bytes);
 }
 
 bool WriteListLines(const QString& path, const BookmarkTree& tree) {
@@ -52,12 +65,7 @@ bool WriteListLines(const QString& path, const BookmarkTree& tree) {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return false;
-    QString text;
-    for (int index = 1; index <= tree.Count(); ++index) {
-        const BookmarkNode* node = tree.Item(index);
-        text += EntryLine(node->Key(), node->Text()) + LineEnd;
-    }
-    const QByteArray bytes = ScrambledListBytes(text);
+    const QByteArray bytes = ListFileBytes(tree);
     if (file.write(bytes) != bytes.size())
         return false;
     return file.commit();

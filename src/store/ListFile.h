@@ -18,6 +18,11 @@ inline constexpr char ListFileScrambleKey = '\x5A';
 QByteArray ScrambledListBytes(QStringView text);
 QString UnscrambledListText(QByteArrayView bytes);
 
+// The lines of a list file's bytes, split at CR LF only, and the bytes of the whole tree: what
+// reading and writing the file do, in memory.
+QStringList ListLinesOfBytes(QByteArrayView bytes);
+QByteArray ListFileBytes(const BookmarkTree& tree);
+
 // The lines of a list file, split at CR LF only. Empty when the file is missing or can't be
 // read; reading never creates a file.
 std::optional<QStringList> ReadListLines(const QString& path);

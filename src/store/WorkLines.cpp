@@ -43,12 +43,22 @@ bool SortByStandardKeys(std::vector<WorkLine>& lines) {
     const qsizetype length = lines.front().entry.key.size();
     if (length != GroupKeyLength && length != UrlKeyLength)
         return false;
-    std::vector<int> lineAtNumber(length == GroupKeyLength ? 100 : 10000, -1);
-    for (std::size_t index = 0; index < lines.size(); ++index) {
-        const std::optional<int> number = StandardKeyNumber(lines[index].entry.key, length);
-        if (!number || lineAtNumber[*number] >= 0)
+    std::vector<int> numbers;
+    numbers.reserve(lines.size());
+    for (const WorkLine& line : lines) {
+        const std::optional<int> number = StandardKeyNumber(line.entry.key, length);
+        if (!number)
             return false;
-        lineAtNumber[*number] = static_cast<int>(index);
+        numbers.push_back(*number);
+    }
+    // Buckets up to the highest number only, so that a short list sorts without a pass over
+    // ten thousand of them.
+    std::vector<int> lineAtNumber(*std::max_element(numbers.begin(), numbers.end()) + 1, -1);
+    for (std::size_t index = 0; index < numbers.size(); ++index) {
+        int& bucket = lineAtNumber[numbers[index]];
+        if (bucket >= 0)
+            return false;
+        bucket = static_cast<int>(index);
     }
     std::vector<WorkLine> sorted;
     sorted.reserve(lines.size());

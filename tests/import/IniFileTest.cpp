@@ -114,6 +114,16 @@ TEST_F(IniFile, ReadsOneValueAsWindowsDoes) {
     }
 }
 
+// The bytes of a file that are at hand in memory read as the file itself.
+TEST(IniBytes, ReadAsTheFileReads) {
+    for (const IniCase& test : Cases()) {
+        EXPECT_EQ(importing::ReadIniValueFromBytes(test.file, u"InternetShortcut"_s,
+                                                   QString::fromLatin1(test.key)),
+                  test.expected)
+            << test.rule;
+    }
+}
+
 TEST_F(IniFile, WhatCantBeReadGivesTheEmptyString) {
     const QString url = u"URL"_s;
     const QString section = u"InternetShortcut"_s;
