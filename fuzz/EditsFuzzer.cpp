@@ -10,6 +10,7 @@
 #include "platform/AnsiCodec.h"
 #include "store/Keys.h"
 #include "store/ListFile.h"
+#include "store/OneLineText.h"
 #include "store/Rebuild.h"
 #include "support/TreeInvariants.h"
 
@@ -61,10 +62,9 @@ QString TextOf(FuzzedDataProvider& input) {
     return fuzzing::Utf16Text(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
 }
 
-// A text with no control character, which every way in must store as it is.
+// A text that the list file can carry on one line, which every way in must store as it is.
 bool IsPlain(const QString& text) {
-    return std::none_of(text.begin(), text.end(),
-                        [](QChar each) { return each.category() == QChar::Other_Control; });
+    return store::OneLineText(text) == text;
 }
 
 std::optional<Place> SelectedPlace(const BookmarkTree& tree) {

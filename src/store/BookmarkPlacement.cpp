@@ -2,6 +2,7 @@
 
 #include "store/BookmarkTree.h"
 #include "store/Keys.h"
+#include "store/OneLineText.h"
 
 #include <QHash>
 #include <QSet>
@@ -22,11 +23,8 @@ bool IsControl(QChar c) {
 // A name as the tree keeps names: no spaces, and nothing that would break its entry line.
 QString CleanName(const QString& name) {
     QString clean = name;
-    clean.removeIf([](QChar c) { return c == u' ' || IsControl(c); });
-    // Taking a separator out can join the characters around it into another one.
-    while (clean.contains(EntrySeparator))
-        clean.remove(EntrySeparator);
-    return clean;
+    clean.remove(u' ');
+    return OneLineText(clean);
 }
 
 // The URL as the add command keeps it, or nothing when a list file can't hold it: a line break

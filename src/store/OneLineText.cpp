@@ -1,5 +1,7 @@
 #include "store/OneLineText.h"
 
+#include "store/Keys.h"
+
 #include <algorithm>
 
 namespace store {
@@ -19,10 +21,13 @@ bool IsNotText(QChar character) {
 } // namespace
 
 QString OneLineText(const QString& text) {
-    if (std::none_of(text.cbegin(), text.cend(), IsNotText))
+    if (std::none_of(text.cbegin(), text.cend(), IsNotText) && !text.contains(EntrySeparator))
         return text;
     QString kept = text;
     kept.removeIf(IsNotText);
+    // Taking a separator out can join the characters around it into another one.
+    while (kept.contains(EntrySeparator))
+        kept.remove(EntrySeparator);
     return kept;
 }
 

@@ -67,6 +67,8 @@ INSTANTIATE_TEST_SUITE_P(
         TextCase{"ATabIsDropped", u"A\tB"_s, u"AB"_s},
         TextCase{"OtherControlsAreDropped", u"\x01"_s + u"A\x1b[0m\x7f\u0085B\u009f"_s, u"A[0mB"_s},
         TextCase{"UnicodeLineAndParagraphSeparatorsAreDropped", u"A\u2028B\u2029C"_s, u"ABC"_s},
+        TextCase{"TheFieldSeparatorIsDropped", u"a\\*\\b"_s, u"ab"_s},
+        TextCase{"ASeparatorThatDroppingMakesIsDroppedToo", u"a\\\\*\\*\\b"_s, u"ab"_s},
         TextCase{"TextAndItsSpacesStayAsTheyAre", u" Caf\u00e9  \u20ac"_s,
                  u" Caf\u00e9  \u20ac"_s}),
     [](const testing::TestParamInfo<TextCase>& param) { return std::string(param.param.name); });
