@@ -1,4 +1,5 @@
 #include "mainwindow/Form1.h"
+#include "platform/BrowserShellWindows.h"
 #include "platform/Clock.h"
 #include "platform/DesktopProgramStarter.h"
 #include "platform/DesktopShell.h"
@@ -7,7 +8,6 @@
 #include "platform/RunningProgram.h"
 #include "platform/Services.h"
 #include "platform/SessionEnd.h"
-#include "platform/ShellWindows.h"
 #include "platform/SystemClipboard.h"
 #include "platform/WidgetFileDialog.h"
 
@@ -30,7 +30,7 @@ int main(int argc, char* argv[]) {
     platform::WidgetFileDialog fileDialog;
     platform::SystemClock clock;
     platform::DesktopProgramStarter starter(program, shell);
-    platform::NoShellWindows shellWindows;
+    platform::BrowserShellWindows shellWindows;
     platform::HomeShellFolders shellFolders;
     platform::PerUserProgramFolderFiles programFiles;
     platform::Services services{program, programFiles, shell,        clipboard,   fileDialog,

@@ -11,9 +11,6 @@
 namespace importing {
 namespace {
 
-// The caller's buffer holds 128 characters, its terminating zero included.
-constexpr qsizetype MaxValueLength = 127;
-
 // A shortcut file fits in one block; a bigger file is read block by block, and the reading stops
 // as soon as the value is known.
 constexpr qsizetype BlockSize = 16 * 1024;
@@ -38,10 +35,11 @@ QStringView Unquoted(QStringView value) {
     return quoted ? value.sliced(1, value.size() - 2) : value;
 }
 
-QString CutToBuffer(QStringView value) {
-    QStringView kept = value.first(std::min(value.size(), MaxValueLength));
+// The caller's buffer holds the value's characters and a terminating zero.
+QString CutToBuffer(QStringView value, qsizetype bufferSize) {
+    QStringView kept = value.first(std::clamp<qsizetype>(bufferSize - 1, 0, value.size()));
     // Half a surrogate pair is no character; the buffer keeps the whole pair or neither half.
-    if (kept.size() < value.size() && kept.back().isHighSurrogate())
+    if (kept.size() < value.size() && !kept.isEmpty() && kept.back().isHighSurrogate())
         kept.chop(1);
     return kept.toString();
 }
@@ -49,7 +47,8 @@ QString CutToBuffer(QStringView value) {
 // Follows the lines of the file and stops at the first answer.
 class Lookup {
 public:
-    Lookup(QStringView section, QStringView key) : section_(section), key_(key) {}
+    Lookup(QStringView section, QStringView key, qsizetype bufferSize)
+        : section_(section), key_(key), bufferSize_(bufferSize) {}
 
     // True when the search is over: the key is found, or the first section of the name ended.
     bool Feed(QStringView line) {
@@ -67,7 +66,7 @@ public:
         const qsizetype equals = text.indexOf(u'=');
         if (equals < 0 || !Matches(Trimmed(text.first(equals)), key_))
             return false;
-        value_ = CutToBuffer(Unquoted(Trimmed(text.sliced(equals + 1))));
+        value_ = CutToBuffer(Unquoted(Trimmed(text.sliced(equals + 1))), bufferSize_);
         return true;
     }
 
@@ -86,21 +85,22 @@ private:
 
     QStringView section_;
     QStringView key_;
+    qsizetype bufferSize_;
     bool inSection_ = false;
     QString value_;
 };
 
-// Windows-1252 unless the first bytes are a UTF-8 or UTF-16 byte-order mark. The decoders keep
-// a character that a block's end splits until the next block completes it.
+// The given text unless the first bytes are a UTF-8 or UTF-16 byte-order mark. The decoders
+// keep a character that a block's end splits until the next block completes it.
 class BlockDecoder {
 public:
-    explicit BlockDecoder(QByteArrayView firstBlock) {
-        if (firstBlock.startsWith("\xEF\xBB\xBF"))
-            unicode_.emplace(QStringConverter::Utf8);
-        else if (firstBlock.startsWith("\xFF\xFE"))
+    BlockDecoder(QByteArrayView firstBlock, IniText text) {
+        if (firstBlock.startsWith("\xFF\xFE"))
             unicode_.emplace(QStringConverter::Utf16LE);
         else if (firstBlock.startsWith("\xFE\xFF"))
             unicode_.emplace(QStringConverter::Utf16BE);
+        else if (firstBlock.startsWith("\xEF\xBB\xBF") || text == IniText::Utf8)
+            unicode_.emplace(QStringConverter::Utf8);
     }
 
     // The decoders drop the byte-order mark itself.
@@ -118,12 +118,13 @@ bool IsLineEnd(QChar character) {
 
 } // namespace
 
-QString ReadIniValue(const QString& path, const QString& section, const QString& key) {
+QString ReadIniValue(const QString& path, const QString& section, const QString& key,
+                     qsizetype bufferSize, IniText text) {
     QFile file(path);
     // Read straight into the block: a buffer of QFile's own would copy every byte once more.
     if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
         return {};
-    Lookup lookup(section, key);
+    Lookup lookup(section, key, bufferSize);
     std::optional<BlockDecoder> decoder;
     std::array<char, BlockSize> block;
     // The text that the last block left without a line end.
@@ -132,7 +133,7 @@ QString ReadIniValue(const QString& path, const QString& section, const QString&
     while ((count = file.read(block.data(), block.size())) > 0) {
         const QByteArrayView bytes(block.data(), count);
         if (!decoder)
-            decoder.emplace(bytes);
+            decoder.emplace(bytes, text);
         pending += decoder->Decode(bytes);
         // CR LF counts as two line ends with an empty line between them, which carries nothing.
         qsizetype lineStart = 0;
