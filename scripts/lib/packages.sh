@@ -3,10 +3,11 @@
 # Sourced by scripts/run, scripts/test, scripts/bench and scripts/fuzz.
 
 # The compiler, the build tools, Qt (which brings the OpenGL headers its CMake files ask for),
-# GoogleTest and Google Benchmark, the XCB headers for the start-up benchmark's probe, and the
-# font that the windows are laid out for (Liberation Sans).
+# GoogleTest and Google Benchmark, the XCB headers for the start-up benchmark's probe, the font
+# that the windows are laid out for (Liberation Sans), and the LZ4 and SQLite libraries that
+# read Firefox's session store and bookmark database.
 TARNWICK_BUILD_PACKAGES=(cmake ninja-build g++ qt6-base-dev libgtest-dev libbenchmark-dev
-    libxcb1-dev fonts-liberation)
+    libxcb1-dev fonts-liberation liblz4-dev libsqlite3-dev)
 # The program opens URLs with the desktop's default handler.
 TARNWICK_RUN_PACKAGES=(xdg-utils)
 # CPack's Debian package asks dpkg-shlibdeps for the libraries' packages, and finds the

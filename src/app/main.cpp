@@ -3,6 +3,7 @@
 #include "app/ScriptCommands.h"
 #include "mainwindow/Form1.h"
 #include "mainwindow/SessionFollowing.h"
+#include "platform/BrowserShellWindows.h"
 #include "platform/Clock.h"
 #include "platform/DesktopProgramStarter.h"
 #include "platform/DesktopShell.h"
@@ -12,7 +13,6 @@
 #include "platform/RunningProgram.h"
 #include "platform/Services.h"
 #include "platform/SessionEnd.h"
-#include "platform/ShellWindows.h"
 #include "platform/SystemClipboard.h"
 #include "platform/WidgetFileDialog.h"
 #include "platform/WindowSystem.h"
@@ -88,7 +88,7 @@ int main(int argc, char* argv[]) {
     platform::WidgetFileDialog fileDialog;
     platform::SystemClock clock;
     platform::DesktopProgramStarter starter(program, shell);
-    platform::NoShellWindows shellWindows;
+    platform::BrowserShellWindows shellWindows;
     platform::HomeShellFolders shellFolders;
     platform::PerUserProgramFolderFiles ownListFile;
     app::ChosenListFile chosenListFile(commandLine.listFile);

@@ -10,6 +10,8 @@ namespace browsers {
 struct BrowserBookmark {
     QString title;
     QString url;
+
+    bool operator==(const BrowserBookmark&) const = default;
 };
 
 // The addresses of the tabs of one open browser window, in the browser's tab order.

@@ -11,6 +11,7 @@ namespace importing {
 namespace {
 
 constexpr QLatin1String ShortcutExtension(".URL");
+constexpr QLatin1String LinkFileExtension(".desktop");
 
 struct FolderContents {
     QStringList shortcuts;
@@ -38,7 +39,8 @@ FolderContents ListFolder(const QString& folder) {
         if (info.isDir()) {
             if (!info.isSymLink())
                 contents.subfolders.append(name);
-        } else if (name.endsWith(ShortcutExtension, Qt::CaseInsensitive)) {
+        } else if (name.endsWith(ShortcutExtension, Qt::CaseInsensitive) ||
+                   name.endsWith(LinkFileExtension)) {
             contents.shortcuts.append(name);
         }
     }
@@ -47,16 +49,30 @@ FolderContents ListFolder(const QString& folder) {
     return contents;
 }
 
+// A freedesktop link file, the Linux form of an Internet shortcut: a desktop entry of the type
+// Link, whose URL key holds the address. Desktop entries are UTF-8.
+QString LinkFileAddress(const QString& path) {
+    const QString section = QStringLiteral("Desktop Entry");
+    if (ReadIniValue(path, section, QStringLiteral("Type"), DefaultIniBuffer, IniText::Utf8) !=
+        QLatin1String("Link"))
+        return {};
+    return ReadIniValue(path, section, QStringLiteral("URL"), WholeIniValue, IniText::Utf8);
+}
+
 void ScanInto(const QString& folder, QStringList& entries) {
     // The listing is closed before the walk goes down, so a deep tree holds no open folder per
     // level.
     const FolderContents contents = ListFolder(folder);
     const QString prefix = folder + u'/';
     for (const QString& name : contents.shortcuts) {
+        const bool linkFile = name.endsWith(LinkFileExtension);
         const QString address =
-            ReadIniValue(prefix + name, QStringLiteral("InternetShortcut"), QStringLiteral("URL"));
+            linkFile ? LinkFileAddress(prefix + name)
+                     : ReadIniValue(prefix + name, QStringLiteral("InternetShortcut"),
+                                    QStringLiteral("URL"), WholeIniValue);
+        const qsizetype extension = linkFile ? LinkFileExtension.size() : ShortcutExtension.size();
         if (!address.isEmpty())
-            entries.append(name.chopped(ShortcutExtension.size()) + u"   " + address);
+            entries.append(name.chopped(extension) + u"   " + address);
     }
     for (const QString& name : contents.subfolders)
         ScanInto(prefix + name, entries);

@@ -12,9 +12,6 @@
 namespace importing {
 namespace {
 
-// The caller's buffer holds 128 characters, its terminating zero included.
-constexpr qsizetype MaxValueLength = 127;
-
 // A shortcut file fits in one block; a bigger file is read block by block, and the reading stops
 // as soon as the value is known.
 constexpr qsizetype BlockSize = 16 * 1024;
@@ -43,10 +40,11 @@ QStringView Unquoted(QStringView value) {
     return quoted ? value.sliced(1, value.size() - 2) : value;
 }
 
-QString CutToBuffer(QStringView value) {
-    QStringView kept = value.first(std::min(value.size(), MaxValueLength));
+// The caller's buffer holds the value's characters and a terminating zero.
+QString CutToBuffer(QStringView value, qsizetype bufferSize) {
+    QStringView kept = value.first(std::clamp<qsizetype>(bufferSize - 1, 0, value.size()));
     // Half a surrogate pair is no character; the buffer keeps the whole pair or neither half.
-    if (kept.size() < value.size() && kept.back().isHighSurrogate())
+    if (kept.size() < value.size() && !kept.isEmpty() && kept.back().isHighSurrogate())
         kept.chop(1);
     return kept.toString();
 }
@@ -54,7 +52,8 @@ QString CutToBuffer(QStringView value) {
 // Follows the lines of the file and stops at the first answer.
 class Lookup {
 public:
-    Lookup(QStringView section, QStringView key) : section_(section), key_(key) {}
+    Lookup(QStringView section, QStringView key, qsizetype bufferSize)
+        : section_(section), key_(key), bufferSize_(bufferSize) {}
 
     // True when the search is over: the key is found, or the first section of the name ended.
     bool Feed(QStringView line) {
@@ -72,7 +71,7 @@ public:
         const qsizetype equals = text.indexOf(u'=');
         if (equals < 0 || !Matches(Trimmed(text.first(equals)), key_))
             return false;
-        value_ = CutToBuffer(Unquoted(Trimmed(text.sliced(equals + 1))));
+        value_ = CutToBuffer(Unquoted(Trimmed(text.sliced(equals + 1))), bufferSize_);
         return true;
     }
 
@@ -91,21 +90,22 @@ private:
 
     QStringView section_;
     QStringView key_;
+    qsizetype bufferSize_;
     bool inSection_ = false;
     QString value_;
 };
 
-// Windows-1252 unless the first bytes are a UTF-8 or UTF-16 byte-order mark. The decoders keep
-// a character that a block's end splits until the next block completes it.
+// The given text unless the first bytes are a UTF-8 or UTF-16 byte-order mark. The decoders
+// keep a character that a block's end splits until the next block completes it.
 class BlockDecoder {
 public:
-    explicit BlockDecoder(QByteArrayView firstBlock) {
-        if (firstBlock.startsWith("\xEF\xBB\xBF"))
-            unicode_.emplace(QStringConverter::Utf8);
-        else if (firstBlock.startsWith("\xFF\xFE"))
+    BlockDecoder(QByteArrayView firstBlock, IniText text) {
+        if (firstBlock.startsWith("\xFF\xFE"))
             unicode_.emplace(QStringConverter::Utf16LE);
         else if (firstBlock.startsWith("\xFE\xFF"))
             unicode_.emplace(QStringConverter::Utf16BE);
+        else if (firstBlock.startsWith("\xEF\xBB\xBF") || text == IniText::Utf8)
+            unicode_.emplace(QStringConverter::Utf8);
     }
 
     // The decoders drop the byte-order mark itself.
@@ -124,12 +124,13 @@ bool IsLineEnd(QChar character) {
 // The reading of one value from the file's bytes, given block by block in file order.
 class IniValueReader {
 public:
-    IniValueReader(QStringView section, QStringView key) : lookup_(section, key) {}
+    IniValueReader(QStringView section, QStringView key, qsizetype bufferSize, IniText text)
+        : lookup_(section, key, bufferSize), text_(text) {}
 
     // True when the value is known, so that no further block is needed.
     bool Feed(QByteArrayView block) {
         if (!decoder_)
-            decoder_.emplace(block);
+            decoder_.emplace(block, text_);
         pending_ += decoder_->Decode(block);
         // CR LF counts as two line ends with an empty line between them, which carries nothing.
         qsizetype lineStart = 0;
@@ -154,6 +155,7 @@ public:
 
 private:
     Lookup lookup_;
+    IniText text_;
     std::optional<BlockDecoder> decoder_;
     // The text that the last block left without a line end.
     QString pending_;
@@ -161,13 +163,14 @@ private:
 
 } // namespace
 
-QString ReadIniValue(const QString& path, const QString& section, const QString& key) {
+QString ReadIniValue(const QString& path, const QString& section, const QString& key,
+                     qsizetype bufferSize, IniText text) {
     QFile file(path);
     // Read straight into the block (the file is opened unbuffered): a buffer of QFile's own
     // would copy every byte once more.
     if (!platform::OpenRegularFile(file, MaxFileSize))
         return {};
-    IniValueReader reader(section, key);
+    IniValueReader reader(section, key, bufferSize, text);
     std::array<char, BlockSize> block;
     qint64 count = 0;
     qint64 total = 0;
@@ -179,8 +182,9 @@ QString ReadIniValue(const QString& path, const QString& section, const QString&
     return reader.Finish();
 }
 
-QString ReadIniValueFromBytes(QByteArrayView bytes, const QString& section, const QString& key) {
-    IniValueReader reader(section, key);
+QString ReadIniValueFromBytes(QByteArrayView bytes, const QString& section, const QString& key,
+                              qsizetype bufferSize, IniText text) {
+    IniValueReader reader(section, key, bufferSize, text);
     return reader.Feed(bytes) ? reader.Value() : reader.Finish();
 }
 

@@ -11,7 +11,9 @@ Pick PickFromEntry(const QString& entry, bool fromFavorites) {
             return {};
         return {QString(pieces[0]).remove(u' '), pieces[1]};
     }
-    if (entry.left(7).toUpper() != QLatin1String("HTTP://"))
+    // Secure addresses are taken too: today nearly every page is one.
+    if (entry.left(7).toUpper() != QLatin1String("HTTP://") &&
+        entry.left(8).toUpper() != QLatin1String("HTTPS://"))
         return {};
     return {std::nullopt, entry};
 }

@@ -13,7 +13,7 @@ struct Pick {
 
 // A Favorites entry is a name, three spaces and an address: the name goes without its spaces,
 // the address up to a further run of three spaces. A browser entry is taken only when it
-// begins with "http://" in any case, and then whole.
+// begins with "http://" or "https://" in any case, and then whole.
 Pick PickFromEntry(const QString& entry, bool fromFavorites);
 
 } // namespace importing

@@ -3,9 +3,11 @@
 #include "common/Module1.h"
 #include "editing/Form2.h"
 #include "editing/ItemDialog.h"
+#include "import/BookmarkEntries.h"
 #include "import/FavoritesScan.h"
 #include "import/Form3.h"
 #include "import/Pick.h"
+#include "platform/ShellFolders.h"
 #include "platform/ShellWindows.h"
 #include "platform/Twips.h"
 
@@ -86,7 +88,8 @@ void PickList::Load(Form3& window) {
     for (const platform::ShellWindow& shown : shellWindows_.Windows()) {
         if (!shown.fullName || !shown.locationUrl)
             continue;
-        if (shown.fullName->contains(QLatin1String("IEXPLORE.EXE"), Qt::CaseInsensitive))
+        if (shown.webBrowser ||
+            shown.fullName->contains(QLatin1String("IEXPLORE.EXE"), Qt::CaseInsensitive))
             list.addItem(*shown.locationUrl);
     }
 }
@@ -112,6 +115,8 @@ void PickList::FillFromFavorites(Form3& window) const {
     QListWidget& list = window.List1();
     list.clear();
     list.addItems(ScanFavoritesFolder(GetFavoritesFolder(folders_)));
+    // The browsers' bookmarks follow the shortcuts, which they outnumber on most desktops.
+    list.addItems(BookmarkEntries(folders_.BrowserBookmarks()));
 }
 
 void PickList::PickSelected(const Form3& window) const {

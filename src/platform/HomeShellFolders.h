@@ -2,12 +2,20 @@
 
 #include "platform/ShellFolders.h"
 
+#include <QDir>
+
 namespace platform {
 
-// The special folders of the user's home folder.
+// The special folders of the user's home folder, and the bookmarks of its browsers' profiles.
 class HomeShellFolders final : public ShellFolders {
 public:
+    explicit HomeShellFolders(QString homeFolder = QDir::homePath());
+
     QString Favorites() const override;
+    std::vector<browsers::BrowserBookmark> BrowserBookmarks() const override;
+
+private:
+    QString homeFolder_;
 };
 
 } // namespace platform

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "browsers/BrowserBookmark.h"
+
 #include <QString>
 
 namespace platform {
@@ -10,6 +12,9 @@ public:
     virtual ~ShellFolders() = default;
     // The full path of the Favorites folder. The folder need not exist.
     virtual QString Favorites() const = 0;
+    // The bookmarks that the user's browsers keep, which count among the Favorites: profile by
+    // profile, each in its browser's own order.
+    virtual std::vector<browsers::BrowserBookmark> BrowserBookmarks() const = 0;
 };
 
 } // namespace platform

@@ -131,7 +131,7 @@ QByteArray Utf16LittleEndian(const QByteArray& latin1) {
     return bytes;
 }
 
-TEST_F(BadFavorites, BrokenShortcutFilesGiveNoEntryAndALongAddressIsCut) {
+TEST_F(BadFavorites, BrokenShortcutFilesGiveNoEntryAndALongAddressComesWhole) {
     const QByteArray longAddress = "http://long.example/" + QByteArray(5000 - 20, 'a');
     const BrokenShortcut files[] = {
         {"empty", ""},
@@ -146,8 +146,8 @@ TEST_F(BadFavorites, BrokenShortcutFilesGiveNoEntryAndALongAddressIsCut) {
     for (const BrokenShortcut& file : files)
         Write(QString::fromLatin1(file.name) + u".url"_s, file.bytes);
 
-    const QString cut = QString::fromLatin1(longAddress.first(127));
-    EXPECT_EQ(Scan(), QStringList({u"long in UTF-16   "_s + cut, u"long   "_s + cut}));
+    const QString whole = QString::fromLatin1(longAddress);
+    EXPECT_EQ(Scan(), QStringList({u"long in UTF-16   "_s + whole, u"long   "_s + whole}));
 }
 
 } // namespace

@@ -81,7 +81,7 @@ TEST_F(FavoritesScan, ListsEveryShortcutDepthFirstInNameOrderWithoutCase) {
         u"a   http://a/"_s,
         u"B   http://b/"_s,
         u"Linked   http://linked/"_s,
-        u"Long   "_s + QString::fromLatin1(longAddress.first(127)),
+        u"Long   "_s + QString::fromLatin1(longAddress),
         u"Same   http://alpha/same"_s,
         u"Z   http://alpha/z"_s,
         u"Deep   http://deep/"_s,
@@ -127,6 +127,25 @@ TEST_F(FavoritesScan, ReadsOnlyRegularFilesOfAShortcutsSize) {
 
     EXPECT_EQ(ScanWithin(root, std::chrono::seconds(20)),
               QStringList({u"At the limit   http://example.com/"_s, u"Plain   http://plain/"_s}));
+}
+
+TEST_F(FavoritesScan, TakesFreedesktopLinkFilesAmongTheShortcuts) {
+    const struct {
+        const char* name;
+        QByteArray bytes;
+    } files[] = {
+        {"Café.desktop", "[Desktop Entry]\nType=Link\nName=Café\nURL=https://café.example/\n"},
+        {"Beta.url", "[InternetShortcut]\r\nURL=http://beta/\r\n"},
+        {"App.desktop", "[Desktop Entry]\nType=Application\nExec=app\nURL=https://app/\n"},
+        {"Other.desktop", "[Desktop Action x]\nURL=https://other/\n[Desktop Entry]\nType=Link\n"},
+        {"Upper.DESKTOP", "[Desktop Entry]\nType=Link\nURL=https://upper/\n"},
+        {"Docs.desktop", "[Desktop Entry]\r\nType = Link\r\nURL=https://docs/\r\n"},
+    };
+    for (const auto& [name, bytes] : files)
+        support::WriteBytes(Path(QString::fromUtf8(name)), bytes);
+
+    EXPECT_EQ(Scan(), QStringList({u"Beta   http://beta/"_s, u"Café   https://café.example/"_s,
+                                   u"Docs   https://docs/"_s}));
 }
 
 TEST_F(FavoritesScan, SkipsAFolderOrFileThatCantBeReadAndGoesOn) {

@@ -124,6 +124,37 @@ TEST(IniBytes, ReadAsTheFileReads) {
     }
 }
 
+TEST_F(IniFile, ACallerCanAskForABufferOfAnotherSizeAndForUtf8Text) {
+    const QByteArray a200(200, 'a');
+    const QByteArray surrogateAtCut = "\xEF\xBB\xBF" + Section + "URL=a\xF0\x9F\x98\x80";
+    const struct {
+        QByteArray file;
+        qsizetype buffer;
+        importing::IniText text;
+        QString expected;
+    } cases[] = {
+        {Section + "URL=" + a200, importing::WholeIniValue, importing::IniText::Ansi,
+         QString::fromLatin1(a200)},
+        {Section + "URL=" + a200, 11, importing::IniText::Ansi, u"aaaaaaaaaa"_s},
+        {Section + "URL=abc", 1, importing::IniText::Ansi, u""_s},
+        {Section + "URL=abc", 0, importing::IniText::Ansi, u""_s},
+        {surrogateAtCut, 3, importing::IniText::Ansi, u"a"_s},
+        {Section + "URL=caf\xC3\xA9", importing::WholeIniValue, importing::IniText::Ansi,
+         u"caf\u00c3\u00a9"_s},
+        {Section + "URL=caf\xC3\xA9", importing::WholeIniValue, importing::IniText::Utf8,
+         u"caf\u00e9"_s},
+        // A byte-order mark still decides the text.
+        {Utf16(u"[InternetShortcut]\r\nURL=caf\u00e9"_s, QSysInfo::LittleEndian),
+         importing::WholeIniValue, importing::IniText::Utf8, u"caf\u00e9"_s},
+    };
+    for (const auto& [file, buffer, text, expected] : cases) {
+        const QString path = Write(file);
+        EXPECT_EQ(importing::ReadIniValue(path, u"InternetShortcut"_s, u"URL"_s, buffer, text),
+                  expected)
+            << file.toStdString() << " " << buffer;
+    }
+}
+
 TEST_F(IniFile, WhatCantBeReadGivesTheEmptyString) {
     const QString url = u"URL"_s;
     const QString section = u"InternetShortcut"_s;

@@ -2,15 +2,19 @@
 #include "common/Module1.h"
 #include "editing/Form2.h"
 #include "import/Form3.h"
+#include "platform/BrowserShellWindows.h"
+#include "platform/HomeShellFolders.h"
 #include "platform/Twips.h"
 #include "store/Keys.h"
 #include "support/DialogDriving.h"
+#include "support/FirefoxProfile.h"
 #include "support/Form1Fixture.h"
 #include "support/ListFiles.h"
 #include "support/Printing.h"
 #include "support/Text.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
@@ -28,7 +32,36 @@ namespace twips = platform::twips;
 using editing::Form2;
 using importing::Form3;
 
-class PickList : public Form1Fixture {
+// The pick list window opened from the add-URL dialog's buttons.
+class PickListWindow : public Form1Fixture {
+protected:
+    // Runs `inside` while Add URL waits for the item dialog.
+    void WhileAddingAUrl(const std::function<void(Form2&)>& inside) const {
+        support::WhileDialogWaits(
+            form->Commands(), [&] { Find<QAction>("e_addURL").trigger(); }, inside);
+    }
+    Form3* Window() const { return form->Picks().Loaded(); }
+    QStringList Entries() const {
+        QStringList entries;
+        for (int row = 0; row < Window()->List1().count(); ++row)
+            entries.append(Window()->List1().item(row)->text());
+        return entries;
+    }
+    void PickRow(int row, bool byEnter) const {
+        QListWidget& list = Window()->List1();
+        list.setCurrentRow(row);
+        if (byEnter) {
+            QTest::keyClick(&list, Qt::Key_Return);
+        } else {
+            const QRect rect = list.visualItemRect(list.item(row));
+            // A real double-click brings a press and a release before the double-click itself.
+            QTest::mouseClick(list.viewport(), Qt::LeftButton, Qt::NoModifier, rect.center());
+            QTest::mouseDClick(list.viewport(), Qt::LeftButton, Qt::NoModifier, rect.center());
+        }
+    }
+};
+
+class PickList : public PickListWindow {
 protected:
     void SetUp() override {
         Form1Fixture::SetUp();
@@ -54,31 +87,6 @@ protected:
         file.write("[InternetShortcut]\r\nURL=");
         file.write(url);
         file.write("\r\n");
-    }
-
-    // Runs `inside` while Add URL waits for the item dialog.
-    void WhileAddingAUrl(const std::function<void(Form2&)>& inside) const {
-        support::WhileDialogWaits(
-            form->Commands(), [&] { Find<QAction>("e_addURL").trigger(); }, inside);
-    }
-    Form3* Window() const { return form->Picks().Loaded(); }
-    QStringList Entries() const {
-        QStringList entries;
-        for (int row = 0; row < Window()->List1().count(); ++row)
-            entries.append(Window()->List1().item(row)->text());
-        return entries;
-    }
-    void PickRow(int row, bool byEnter) const {
-        QListWidget& list = Window()->List1();
-        list.setCurrentRow(row);
-        if (byEnter) {
-            QTest::keyClick(&list, Qt::Key_Return);
-        } else {
-            const QRect rect = list.visualItemRect(list.item(row));
-            // A real double-click brings a press and a release before the double-click itself.
-            QTest::mouseClick(list.viewport(), Qt::LeftButton, Qt::NoModifier, rect.center());
-            QTest::mouseDClick(list.viewport(), Qt::LeftButton, Qt::NoModifier, rect.center());
-        }
     }
 
     QTemporaryDir favorites;
@@ -136,13 +144,13 @@ TEST_F(PickList, TheFavoritesButtonListsTheShortcutsAndAPickFillsBothFields) {
     });
 }
 
-TEST_F(PickList, ABrowserPickFillsOnlyTheUrlAndSkipsSecureAddresses) {
+TEST_F(PickList, ABrowserPickFillsOnlyTheUrlOfAPlainOrSecureAddress) {
     WhileAddingAUrl([&](Form2& dialog) {
         dialog.NameField().setText(S("Kept"));
         QTest::mouseClick(&dialog.BrowserButton(), Qt::LeftButton);
 
         PickRow(1, true);
-        EXPECT_TRUE(dialog.UrlField().text().isEmpty());
+        EXPECT_EQ(dialog.UrlField().text(), S("https://two.example/"));
         PickRow(0, false);
         EXPECT_EQ(dialog.UrlField().text(), S("http://one.example/"));
         EXPECT_EQ(dialog.NameField().text(), S("Kept"));
@@ -229,6 +237,102 @@ TEST_F(PickList, TheItemDialogAndThePickListWindowHaveNoOwnerWindow) {
 
     EXPECT_TRUE(dialog.isNull());
     EXPECT_TRUE(window.isNull());
+}
+
+// A home folder as a Firefox user has it: a running browser's profile with two windows, a
+// closed window, a tab that went back in its history and a bookmark database; a profile of a
+// browser that is gone; a shortcut and a link file in ~/Favorites. The pick list reads them
+// through the real services.
+class BrowserPickList : public PickListWindow {
+protected:
+    void SetUp() override {
+        Form1Fixture::SetUp();
+        ASSERT_TRUE(home.isValid());
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.filePath(S(".config"))));
+        support::FirefoxRoot root(home.filePath(S(".config/mozilla/firefox")));
+        const QString running = root.AddProfile(S("running.default-esr"));
+        support::WriteLock(running, QCoreApplication::applicationPid());
+        support::WriteSession(running, R"({"windows": [
+            {"tabs": [{"entries": [{"url": "https://first.example/"},
+                                   {"url": "https://second.example/"}], "index": 1},
+                      {"entries": [{"url": "about:blank"}], "index": 1}]},
+            {"tabs": [{"entries": [{"url": "http://plain.example/"}], "index": 1}]}],
+          "_closedWindows": [{"tabs": [{"entries": [{"url": "https://closed.example/"}]}]}]})");
+        places.emplace(running);
+        places->AddBookmark(support::PlacesDatabase::Menu, S("Menu one"),
+                            S("https://menu.example/"));
+        const qint64 work = places->AddFolder(support::PlacesDatabase::Menu, S("Work"));
+        places->AddBookmark(places->AddFolder(work, S("Inner")), S("Two\nlines"), LongAddress);
+        places->AddSeparator(support::PlacesDatabase::Menu);
+        places->Tag(S("https://menu.example/"), S("news"));
+        places->AddBookmark(support::PlacesDatabase::Toolbar, S("Toolbar"),
+                            S("https://toolbar.example/"));
+        const QString stopped = root.AddProfile(S("stopped.default"));
+        support::WriteLock(stopped, support::DeadPid());
+        support::WriteSession(stopped, R"({"windows": [{"tabs": [{"entries": [
+            {"url": "https://stopped.example/"}]}]}]})");
+
+        ASSERT_TRUE(QDir().mkpath(home.filePath(S("Favorites"))));
+        support::WriteBytes(home.filePath(S("Favorites/Bank.url")),
+                            "[InternetShortcut]\r\nURL=http://bank.example/\r\n");
+        support::WriteBytes(home.filePath(S("Favorites/Docs.desktop")),
+                            "[Desktop Entry]\nType=Link\nName=Docs\nURL=https://docs.example/\n");
+        WriteList({store::EntryLine(S("ZU01"), S("News"))});
+        Start(real);
+        form->Bookmarks().Select(*form->Bookmarks().Item(1));
+    }
+    void TearDown() override {
+        if (savedConfigHome)
+            qputenv("XDG_CONFIG_HOME", *savedConfigHome);
+        else
+            qunsetenv("XDG_CONFIG_HOME");
+    }
+
+    const QString LongAddress = S("https://deep.example/") + QString(180, u'd');
+    const std::optional<QByteArray> savedConfigHome =
+        qEnvironmentVariableIsSet("XDG_CONFIG_HOME") ? std::optional(qgetenv("XDG_CONFIG_HOME"))
+                                                     : std::nullopt;
+    QTemporaryDir home;
+    platform::BrowserShellWindows browserWindows{home.path()};
+    platform::HomeShellFolders homeFolders{home.path()};
+    platform::Services real{program, programFiles, shell,          clipboard,  fileDialog,
+                            clock,   starter,      browserWindows, homeFolders};
+    std::optional<support::PlacesDatabase> places;
+};
+
+TEST_F(BrowserPickList, TheBrowserButtonListsTheOpenTabsAndTakesTheirWebAddresses) {
+    WhileAddingAUrl([&](Form2& dialog) {
+        dialog.NameField().setText(S("Kept"));
+        QTest::mouseClick(&dialog.BrowserButton(), Qt::LeftButton);
+        EXPECT_EQ(Entries(), (QStringList{S("https://first.example/"), S("about:blank"),
+                                          S("http://plain.example/")}));
+
+        PickRow(0, false);
+        EXPECT_EQ(dialog.UrlField().text(), S("https://first.example/"));
+        PickRow(1, true);
+        EXPECT_EQ(dialog.UrlField().text(), S("https://first.example/"));
+        PickRow(2, true);
+        EXPECT_EQ(dialog.UrlField().text(), S("http://plain.example/"));
+        EXPECT_EQ(dialog.NameField().text(), S("Kept"));
+    });
+}
+
+TEST_F(BrowserPickList, TheFavoritesButtonListsShortcutsThenBookmarksAndAPickTakesThemWhole) {
+    WhileAddingAUrl([&](Form2& dialog) {
+        QTest::mouseClick(&dialog.FavoritesButton(), Qt::LeftButton);
+        EXPECT_EQ(
+            Entries(),
+            (QStringList{S("Bank   http://bank.example/"), S("Docs   https://docs.example/"),
+                         S("Menu one   https://menu.example/"), S("Two lines   ") + LongAddress,
+                         S("Toolbar   https://toolbar.example/")}));
+
+        PickRow(3, false);
+        EXPECT_EQ(dialog.NameField().text(), S("Twolines"));
+        EXPECT_EQ(dialog.UrlField().text(), LongAddress);
+        QTest::mouseClick(&dialog.OkButton(), Qt::LeftButton);
+    });
+
+    EXPECT_EQ(form->Bookmarks().Item(2)->Text(), S("Twolines ") + LongAddress);
 }
 
 } // namespace

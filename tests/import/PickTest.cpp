@@ -15,7 +15,7 @@ struct PickCase {
     std::optional<QString> url;
 };
 
-TEST(PickFromEntry, SplitsFavoritesAtThreeSpacesAndTakesOnlyPlainHttpFromTheBrowser) {
+TEST(PickFromEntry, SplitsFavoritesAtThreeSpacesAndTakesOnlyWebAddressesFromTheBrowser) {
     const PickCase cases[] = {
         {"Bank   http://bank/", true, S("Bank"), S("http://bank/")},
         {"My Bank   http://bank/", true, S("MyBank"), S("http://bank/")},
@@ -26,7 +26,10 @@ TEST(PickFromEntry, SplitsFavoritesAtThreeSpacesAndTakesOnlyPlainHttpFromTheBrow
         {"", true, std::nullopt, std::nullopt},
         {"http://plain/", false, std::nullopt, S("http://plain/")},
         {"HtTp://Mixed/Case", false, std::nullopt, S("HtTp://Mixed/Case")},
-        {"https://secure/", false, std::nullopt, std::nullopt},
+        {"https://secure/", false, std::nullopt, S("https://secure/")},
+        {"HTTPS://Upper/", false, std::nullopt, S("HTTPS://Upper/")},
+        {"https:/", false, std::nullopt, std::nullopt},
+        {"file:///home/", false, std::nullopt, std::nullopt},
         {"http:/", false, std::nullopt, std::nullopt},
         {"about:blank", false, std::nullopt, std::nullopt},
         {"", false, std::nullopt, std::nullopt},

@@ -24,7 +24,11 @@ void Form1Fixture::WriteList(const QStringList& lines) const {
 }
 
 mainwindow::Form1& Form1Fixture::Start() {
-    form = std::make_unique<mainwindow::Form1>(services);
+    return Start(services);
+}
+
+mainwindow::Form1& Form1Fixture::Start(platform::Services& with) {
+    form = std::make_unique<mainwindow::Form1>(with);
     form->show();
     EXPECT_TRUE(QTest::qWaitForWindowExposed(form.get()));
     return *form;

@@ -22,8 +22,9 @@ protected:
 
     QString ListPath() const;
     void WriteList(const QStringList& lines) const;
-    // Creates, loads and shows the main window.
+    // Creates, loads and shows the main window, with the fakes or with other services.
     mainwindow::Form1& Start();
+    mainwindow::Form1& Start(platform::Services& with);
 
     template <typename T> T& Find(const char* name) const {
         T* found = form->findChild<T*>(QLatin1String(name));

@@ -1,0 +1,159 @@
+// The browser half of the pick list: the bookmarks of a Firefox profile of 5,000 bookmarks, as
+// the Favorites fill adds them, and the 300 tabs of its running session, as "Add from the
+// browser" lists them, beside the floor: reading every file of the same home folder once, raw.
+// The readers copy the database, replay its log, query it and decompress and parse the session.
+
+#include "import/BookmarkEntries.h"
+#include "platform/BrowserShellWindows.h"
+#include "platform/HomeShellFolders.h"
+#include "support/FirefoxProfile.h"
+
+#include <QCoreApplication>
+#include <QDirIterator>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace {
+
+using namespace Qt::StringLiterals;
+
+constexpr int Bookmarks = 5000;
+constexpr int BookmarksPerFolder = 50;
+constexpr int Windows = 10;
+constexpr int TabsPerWindow = 30;
+
+const char* const FillName = "browser fill: bookmarks as entries, then open tabs as windows";
+const char* const FloorName = "floor: read every file of the home folder once";
+
+QByteArray SessionOfTabs() {
+    QJsonArray windows;
+    for (int window = 0; window < Windows; ++window) {
+        QJsonArray tabs;
+        for (int tab = 0; tab < TabsPerWindow; ++tab) {
+            QJsonArray entries;
+            // Each tab has a history of three pages, with titles and the other fields that make
+            // a real session's size.
+            for (int page = 0; page < 3; ++page) {
+                const QString url =
+                    u"https://www.site-%1.example/page-%2/%3"_s.arg(window).arg(tab).arg(page);
+                entries.append(QJsonObject{{u"url"_s, url},
+                                           {u"title"_s, u"Page %1 of tab %2"_s.arg(page).arg(tab)},
+                                           {u"cacheKey"_s, 0},
+                                           {u"ID"_s, page},
+                                           {u"triggeringPrincipal_base64"_s, QString(120, u'x')}});
+            }
+            tabs.append(QJsonObject{{u"entries"_s, entries}, {u"index"_s, 2}});
+        }
+        windows.append(QJsonObject{{u"tabs"_s, tabs}});
+    }
+    return QJsonDocument(QJsonObject{{u"windows"_s, windows}}).toJson(QJsonDocument::Compact);
+}
+
+// A home folder with a running Firefox profile. The database stays open, as the browser keeps
+// it, so its bookmarks lie in the write-ahead log.
+struct BrowserHome {
+    BrowserHome() {
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.filePath(u".config"_s)));
+        support::FirefoxRoot root(home.filePath(u".config/mozilla/firefox"_s));
+        const QString profile = root.AddProfile(u"bench.default-esr"_s);
+        support::WriteLock(profile, QCoreApplication::applicationPid());
+        support::WriteSession(profile, SessionOfTabs());
+        places = std::make_unique<support::PlacesDatabase>(profile);
+        places->Execute(u"BEGIN"_s);
+        qint64 folder = support::PlacesDatabase::Menu;
+        for (int number = 0; number < Bookmarks; ++number) {
+            if (number % BookmarksPerFolder == 0)
+                folder = places->AddFolder(support::PlacesDatabase::Menu,
+                                           u"Folder %1"_s.arg(number / BookmarksPerFolder));
+            places->AddBookmark(folder, u"Site %1 - a page title of common length"_s.arg(number),
+                                u"https://www.site-%1.example/section/page.html"_s.arg(number));
+        }
+        places->Execute(u"COMMIT"_s);
+        // A Chromium profile of 5,000 bookmarks and its session are written here once the
+        // Chromium readers join the browser families; the fill and the floor then take them in.
+    }
+
+    QTemporaryDir home;
+    std::unique_ptr<support::PlacesDatabase> places;
+};
+
+const BrowserHome& Home() {
+    static const BrowserHome home;
+    return home;
+}
+
+void Fill(benchmark::State& state) {
+    const QString home = Home().home.path();
+    const platform::HomeShellFolders folders(home);
+    const platform::BrowserShellWindows shellWindows(home);
+    for (auto _ : state) {
+        const QStringList entries = importing::BookmarkEntries(folders.BrowserBookmarks());
+        const std::vector<platform::ShellWindow> windows = shellWindows.Windows();
+        if (entries.size() < Bookmarks || windows.size() < Windows * TabsPerWindow) {
+            state.SkipWithError("the fill missed bookmarks or tabs");
+            return;
+        }
+    }
+}
+
+void Floor(benchmark::State& state) {
+    const QString home = Home().home.path();
+    for (auto _ : state) {
+        qsizetype bytes = 0;
+        QDirIterator files(home, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+        while (files.hasNext()) {
+            QFile file(files.next());
+            if (file.open(QIODevice::ReadOnly))
+                bytes += file.readAll().size();
+        }
+        benchmark::DoNotOptimize(bytes);
+    }
+}
+
+// The console report, then how many times the floor the fill takes. With repetitions the
+// medians are compared.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& run : runs) {
+            if (run.run_type == Run::RT_Iteration || run.aggregate_name == "median")
+                seconds_[run.run_name.str()] = run.GetAdjustedRealTime();
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+
+    void Finalize() override {
+        ConsoleReporter::Finalize();
+        if (seconds_.contains(FillName) && seconds_.contains(FloorName) && seconds_[FloorName] > 0)
+            std::printf("fill / floor: %.2f (aim: at most 2, and under 200 ms)\n",
+                        seconds_[FillName] / seconds_[FloorName]);
+    }
+
+private:
+    std::map<std::string, double> seconds_;
+};
+
+} // namespace
+
+int main(int argc, char* argv[]) {
+    QCoreApplication app(argc, argv);
+    benchmark::RegisterBenchmark(FillName, Fill)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark(FloorName, Floor)->Unit(benchmark::kMillisecond);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <optional>
+
+namespace browsers {
+
+// The bytes of a regular file of at most maxSize bytes. Anything else gives nothing: a missing
+// or unreadable file, a bigger one, and a pipe or device, whose opening could block.
+std::optional<QByteArray> ReadBrowserFile(const QString& path, qint64 maxSize);
+
+// Whether the path names a regular file (or a link to one), which can be opened without waiting.
+bool IsRegularFile(const QString& path);
+
+} // namespace browsers

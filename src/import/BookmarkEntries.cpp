@@ -1,0 +1,13 @@
+#include "import/BookmarkEntries.h"
+
+namespace importing {
+
+QStringList BookmarkEntries(const std::vector<browsers::BrowserBookmark>& bookmarks) {
+    QStringList entries;
+    entries.reserve(static_cast<qsizetype>(bookmarks.size()));
+    for (const browsers::BrowserBookmark& bookmark : bookmarks)
+        entries.append(bookmark.title.simplified() + u"   " + bookmark.url);
+    return entries;
+}
+
+} // namespace importing
