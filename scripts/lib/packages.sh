@@ -14,8 +14,9 @@ TARNWICK_RUN_PACKAGES=(xdg-utils)
 TARNWICK_PACKAGE_PACKAGES=(dpkg-dev file)
 # The end-to-end tests run the program on an X server of their own, drive it with xdotool and
 # read its window's icon with xprop; the package test builds the package and validates its
-# desktop entry.
-TARNWICK_TEST_PACKAGES=(xvfb xdotool x11-utils desktop-file-utils "${TARNWICK_PACKAGE_PACKAGES[@]}")
+# desktop entry; the browsers' readers are checked against the real Chromium.
+TARNWICK_TEST_PACKAGES=(xvfb xdotool x11-utils desktop-file-utils chromium
+    "${TARNWICK_PACKAGE_PACKAGES[@]}")
 # The start-up figures start the programs on an X server of their own.
 TARNWICK_BENCH_PACKAGES=(xvfb)
 # The fuzz targets are built with clang; libFuzzer and the sanitizers' run times for it come in
