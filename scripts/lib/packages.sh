@@ -17,9 +17,9 @@ TARNWICK_PACKAGE_PACKAGES=(dpkg-dev file)
 # (openbox) too, and in a Wayland session (weston, with XWayland, and Qt's Wayland platform that
 # the program must not take there); they drive it with xdotool and read its windows' properties
 # with xprop. The package test builds the package and validates its desktop entry, its metainfo
-# and its manual page.
+# and its manual page. The browsers' readers are checked against the real Chromium.
 TARNWICK_TEST_PACKAGES=(xvfb xdotool x11-utils openbox weston xwayland qt6-wayland
-    desktop-file-utils appstream man-db "${TARNWICK_PACKAGE_PACKAGES[@]}")
+    desktop-file-utils appstream man-db chromium "${TARNWICK_PACKAGE_PACKAGES[@]}")
 # The start-up figures start the programs on an X server of their own.
 TARNWICK_BENCH_PACKAGES=(xvfb)
 # The fuzz targets are built with clang; libFuzzer and the sanitizers' run times for it come in

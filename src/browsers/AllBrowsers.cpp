@@ -1,5 +1,7 @@
 #include "browsers/AllBrowsers.h"
 
+#include "browsers/ChromiumBookmarks.h"
+#include "browsers/ChromiumOpenWindows.h"
 #include "browsers/Firefox.h"
 
 namespace browsers {
@@ -14,6 +16,7 @@ struct BrowserFamily {
 // Every browser family whose files are read, in the order of their windows and bookmarks.
 constexpr BrowserFamily Families[] = {
     {"firefox", FirefoxOpenWindows, FirefoxBookmarks},
+    {"chromium", ChromiumOpenWindows, ChromiumBookmarks},
 };
 
 } // namespace

@@ -1,0 +1,102 @@
+#include "browsers/ChromiumProfiles.h"
+
+#include "browsers/ProcessAlive.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <algorithm>
+#include <array>
+#include <tuple>
+
+#include <climits>
+#include <unistd.h>
+
+namespace browsers {
+namespace {
+
+using namespace Qt::StringLiterals;
+
+// Each browser's folder inside the configuration folder, in the order in which they are listed.
+constexpr std::array BrowserFolderNames{
+    "chromium"_L1,
+    "google-chrome"_L1,
+    "google-chrome-beta"_L1,
+    "google-chrome-unstable"_L1,
+    "BraveSoftware/Brave-Browser"_L1,
+    "microsoft-edge"_L1,
+    "microsoft-edge-beta"_L1,
+    "microsoft-edge-dev"_L1,
+    "vivaldi"_L1,
+    "vivaldi-snapshot"_L1,
+};
+
+QString ConfigFolder(const QString& homeFolder) {
+    const QString configured = qEnvironmentVariable("XDG_CONFIG_HOME");
+    // A relative path is invalid there, and the browsers ignore it too.
+    return QDir::isAbsolutePath(configured) ? configured : homeFolder + u"/.config"_s;
+}
+
+// "Default" first, then "Profile 1", "Profile 2", ..., "Profile 10": names by their text, then
+// by the number that ends them.
+bool InProfileOrder(const QString& a, const QString& b) {
+    const auto key = [](const QString& name) {
+        qsizetype digits = name.size();
+        while (digits > 0 && name[digits - 1].isDigit())
+            --digits;
+        // Leading zeros aside, a longer run of digits is the larger number.
+        const QStringView number = QStringView(name).sliced(digits);
+        return std::make_tuple(name != "Default"_L1, QStringView(name).first(digits), number.size(),
+                               number, name);
+    };
+    return key(a) < key(b);
+}
+
+QString ThisHostName() {
+    std::array<char, HOST_NAME_MAX + 1> name{};
+    if (gethostname(name.data(), name.size() - 1) != 0)
+        return {};
+    return QString::fromLocal8Bit(name.data());
+}
+
+} // namespace
+
+QStringList ChromiumBrowserFolders(const QString& homeFolder) {
+    QStringList roots{ConfigFolder(homeFolder), homeFolder + u"/snap/chromium/common"_s};
+    QStringList folders;
+    for (const QString& root : roots) {
+        for (const QLatin1String name : BrowserFolderNames) {
+            const QString folder = root + u'/' + name;
+            if (QFileInfo(folder).isDir())
+                folders.append(folder);
+        }
+    }
+    return folders;
+}
+
+QStringList ChromiumProfileFolders(const QString& browserFolder) {
+    QStringList names = QDir(browserFolder).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    std::sort(names.begin(), names.end(), InProfileOrder);
+    QStringList folders;
+    for (const QString& name : names)
+        folders.append(browserFolder + u'/' + name);
+    return folders;
+}
+
+bool ChromiumBrowserRuns(const QString& browserFolder) {
+    std::array<char, 512> target{};
+    const QByteArray lock = QFile::encodeName(browserFolder + u"/SingletonLock"_s);
+    const ssize_t length = readlink(lock.constData(), target.data(), target.size());
+    if (length <= 0 || length >= qsizetype(target.size()))
+        return false;
+    // A host name may hold dashes; the process id follows the last one.
+    const QString text = QString::fromLocal8Bit(target.data(), length);
+    const qsizetype dash = text.lastIndexOf(u'-');
+    if (dash <= 0)
+        return false;
+    bool isNumber = false;
+    const qint64 pid = text.sliced(dash + 1).toLongLong(&isNumber);
+    return isNumber && text.first(dash) == ThisHostName() && ProcessIsAlive(pid);
+}
+
+} // namespace browsers
