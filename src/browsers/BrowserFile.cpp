@@ -1,5 +1,7 @@
 #include "browsers/BrowserFile.h"
 
+#include "platform/RegularFile.h"
+
 #include <QFile>
 #include <sys/stat.h>
 
@@ -12,7 +14,7 @@ bool IsRegularFile(const QString& path) {
 
 std::optional<QByteArray> ReadBrowserFile(const QString& path, qint64 maxSize) {
     QFile file(path);
-    if (!IsRegularFile(path) || !file.open(QIODevice::ReadOnly))
+    if (!platform::OpenRegularFile(file, maxSize))
         return std::nullopt;
     // A file that grows while it is read is cut at the limit and refused, never read without end.
     QByteArray bytes = file.read(maxSize + 1);

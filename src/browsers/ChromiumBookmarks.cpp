@@ -1,6 +1,6 @@
 #include "browsers/ChromiumBookmarks.h"
 
-#include "browsers/ChromiumFile.h"
+#include "browsers/BrowserFile.h"
 #include "browsers/ChromiumProfiles.h"
 
 #include <QJsonArray>
@@ -50,7 +50,7 @@ std::vector<BrowserBookmark> ChromiumBookmarks(const QString& homeFolder) {
     std::vector<BrowserBookmark> bookmarks;
     for (const QString& browser : ChromiumBrowserFolders(homeFolder)) {
         for (const QString& profile : ChromiumProfileFolders(browser)) {
-            const auto json = ReadChromiumFile(profile + u"/Bookmarks"_s, MaxFileSize);
+            const auto json = ReadBrowserFile(profile + u"/Bookmarks"_s, MaxFileSize);
             if (!json)
                 continue;
             const std::vector<BrowserBookmark> found = ReadChromiumBookmarks(*json);

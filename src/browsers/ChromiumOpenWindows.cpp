@@ -1,6 +1,6 @@
 #include "browsers/ChromiumOpenWindows.h"
 
-#include "browsers/ChromiumFile.h"
+#include "browsers/BrowserFile.h"
 #include "browsers/ChromiumProfiles.h"
 #include "browsers/ChromiumSession.h"
 
@@ -42,7 +42,7 @@ std::vector<WindowTabs> ChromiumOpenWindows(const QString& homeFolder) {
             continue;
         for (const QString& profile : ChromiumProfileFolders(browser)) {
             const std::optional<QString> session = NewestSessionFile(profile);
-            const auto bytes = session ? ReadChromiumFile(*session, MaxFileSize) : std::nullopt;
+            const auto bytes = session ? ReadBrowserFile(*session, MaxFileSize) : std::nullopt;
             if (!bytes)
                 continue;
             std::vector<WindowTabs> found = ReadChromiumSession(*bytes);
