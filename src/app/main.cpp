@@ -3,6 +3,7 @@
 #include "platform/DesktopProgramStarter.h"
 #include "platform/DesktopShell.h"
 #include "platform/HomeShellFolders.h"
+#include "platform/LocalSingleProgram.h"
 #include "platform/ProgramFolderFiles.h"
 #include "platform/RunningProgram.h"
 #include "platform/Services.h"
@@ -10,6 +11,7 @@
 #include "platform/ShellWindows.h"
 #include "platform/SystemClipboard.h"
 #include "platform/WidgetFileDialog.h"
+#include "store/ListFile.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -25,6 +27,10 @@ int main(int argc, char* argv[]) {
     QApplication::setFont(font);
 
     platform::RunningProgram program;
+    // A second program on the same list would write its own tree over the first one's.
+    platform::LocalSingleProgram singleProgram;
+    if (!singleProgram.Claim(store::ListFilePath(program.Folder() + u'/')))
+        return 0;
     platform::DesktopShell shell;
     platform::SystemClipboard clipboard;
     platform::WidgetFileDialog fileDialog;
@@ -39,6 +45,8 @@ int main(int argc, char* argv[]) {
     mainwindow::Form1 form1(services);
     QObject::connect(&form1, &mainwindow::Form1::Unloaded, &app, &QCoreApplication::quit,
                      Qt::QueuedConnection);
+    QObject::connect(&singleProgram, &platform::SingleProgram::ShowRequested, &form1,
+                     &mainwindow::Form1::ComeToFront);
     platform::SessionEnd sessionEnd;
     QObject::connect(&sessionEnd, &platform::SessionEnd::Ending, &form1, &QWidget::close);
     form1.show();
