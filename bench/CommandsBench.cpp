@@ -2,7 +2,9 @@
 // through the main window's real widgets: the Edit or File menu is opened, its item clicked,
 // the item dialog answered with its own OK button. The main window runs on the offscreen
 // platform with fake platform services. A timing runs from the click on the menu item until the
-// window has handled every event that the command left behind, its repaint included. Before
+// window has handled every event that the command left behind, its repaint included, and so
+// the save of the list file that every change brings; the file is checked after each timing to
+// hold the changed tree. Before
 // each timing the tree is filled again from the command's start list, outside the time, so that
 // every run starts from the same tree.
 
@@ -86,6 +88,13 @@ public:
     store::BookmarkTree& Tree() { return form_->Bookmarks(); }
     editing::EditCommands& Commands() { return form_->Commands(); }
     QString BackupPath() const { return folder_.filePath(u"AddressList-backup.dat"_s); }
+    bool ListFileHoldsTree() {
+        QStringList lines;
+        for (int index = 1; index <= Tree().Count(); ++index)
+            lines << store::EntryLine(Tree().Item(index)->Key(), Tree().Item(index)->Text());
+        lines << QString();
+        return store::ReadListLines(store::ListFilePath(folder_.path() + u'/')) == lines;
+    }
     support::FakeFileDialog& FileDialog() { return fileDialog_; }
     const support::FakeClipboard& Clipboard() const { return clipboard_; }
 
@@ -239,7 +248,7 @@ void Run(benchmark::State& state, Window& window, const Command& command) {
         const bool carriedOut = command.carryOut(window, clickItem);
         Settle();
         const std::chrono::duration<double> took = Clock::now() - started;
-        if (!carriedOut || !command.done(window)) {
+        if (!carriedOut || !command.done(window) || !window.ListFileHoldsTree()) {
             state.SkipWithError("the command did not do its work");
             break;
         }

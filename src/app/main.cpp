@@ -8,6 +8,7 @@
 #include "platform/DesktopProgramStarter.h"
 #include "platform/DesktopShell.h"
 #include "platform/HomeShellFolders.h"
+#include "platform/LocalSingleProgram.h"
 #include "platform/ProgramFolderFiles.h"
 #include "platform/ProgramFont.h"
 #include "platform/RunningProgram.h"
@@ -16,8 +17,10 @@
 #include "platform/SystemClipboard.h"
 #include "platform/WidgetFileDialog.h"
 #include "platform/WindowSystem.h"
+#include "store/ListFile.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QIcon>
 #include <QTextStream>
 
@@ -83,6 +86,13 @@ int main(int argc, char* argv[]) {
     platform::UseProgramFont();
 
     platform::RunningProgram program;
+    // A second program on the same list would write its own tree over the first one's.
+    platform::LocalSingleProgram singleProgram;
+    const QString listPath = commandLine.listFile.isEmpty()
+                                 ? store::ListFilePath(program.Folder() + u'/')
+                                 : QFileInfo(commandLine.listFile).absoluteFilePath();
+    if (!singleProgram.Claim(listPath))
+        return 0;
     platform::DesktopShell shell;
     platform::SystemClipboard clipboard;
     platform::WidgetFileDialog fileDialog;
@@ -102,6 +112,8 @@ int main(int argc, char* argv[]) {
     mainwindow::Form1 form1(services);
     QObject::connect(&form1, &mainwindow::Form1::Unloaded, &app, &QCoreApplication::quit,
                      Qt::QueuedConnection);
+    QObject::connect(&singleProgram, &platform::SingleProgram::ShowRequested, &form1,
+                     &mainwindow::Form1::ComeToFront);
     platform::SessionEnd sessionEnd;
     mainwindow::FollowSession(form1, sessionEnd);
     form1.show();

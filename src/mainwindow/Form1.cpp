@@ -12,7 +12,6 @@
 #include "platform/FormActivation.h"
 #include "platform/PendingEvents.h"
 #include "platform/Program.h"
-#include "platform/ProgramFolderFiles.h"
 #include "platform/Services.h"
 #include "platform/Shell.h"
 #include "platform/Twips.h"
@@ -56,7 +55,7 @@ bool IsItemDialogOrPickList(const QWindow& window) {
 Form1::Form1(platform::Services& services, QWidget* parent)
     : QMainWindow(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                               Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
-      services_(services) {
+      services_(services), listFile_(bookmarks_, services.programFiles, services.clock) {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Tarnwick"));
     BuildControls();
@@ -154,10 +153,7 @@ void Form1::Load() {
         Module1::AppFolder += u'/';
     services_.program.SetHelpFile(Module1::AppFolder + QStringLiteral("help.chm"));
     text1_->clear();
-    const QString listFile =
-        services_.programFiles.PathToRead(store::ListFilePath(Module1::AppFolder));
-    mayWriteListFile_ =
-        store::LoadListFile(bookmarks_, listFile) != store::ListFileLoad::Unreadable;
+    listFile_.Load(store::ListFilePath(Module1::AppFolder));
     if (bookmarks_.Count() > 1) {
         store::BookmarkNode& firstGroup = *bookmarks_.Item(1);
         bookmarks_.SetExpanded(firstGroup, true);
@@ -188,6 +184,14 @@ int Form1::ClientHeight() const {
 void Form1::Activate() {
     twips::SetOuterTop(*this, 0);
     twips::SetOuterLeft(*this, twips::ScreenWidth() - twips::OuterWidth(*this) - RightMargin);
+}
+
+void Form1::ComeToFront() {
+    if (isMinimized())
+        showNormal();
+    Activate();
+    raise();
+    activateWindow();
 }
 
 void Form1::CollapseToggle() {
@@ -241,7 +245,7 @@ void Form1::EditMenuOpening() {
 
 void Form1::RestoreCommand() {
     if (backupCommands_->Restore())
-        mayWriteListFile_ = true;
+        listFile_.AllowWriting();
 }
 
 void Form1::ExitCommand() {
@@ -260,15 +264,13 @@ void Form1::QueryUnload() {
     commands_->Dialog().Unload();
 }
 
-// A list file that could not be read at start-up is left as it is: the empty tree must not take
-// the user's list's place.
+// The session's save request writes the list as the exit does; a list file that could not be
+// read at start-up is left as it is.
 void Form1::SaveList() {
-    if (mayWriteListFile_)
-        store::SaveListFile(bookmarks_, services_.programFiles.PathToWrite(
-                                            store::ListFilePath(Module1::AppFolder)));
+    listFile_.Save();
 }
 
-// Writes the list once, whichever way the window closes.
+// Writes the list once more, whichever way the window closes.
 void Form1::Unload() {
     if (unloaded_)
         return;

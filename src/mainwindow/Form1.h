@@ -5,6 +5,7 @@
 #include "help/HelpCommands.h"
 #include "import/PickList.h"
 #include "store/BookmarkTree.h"
+#include "store/ListFileKeeper.h"
 
 #include <QMainWindow>
 
@@ -40,6 +41,9 @@ public:
     void LinkText1();
     // Writes the list as the exit does; a list file that could not be read is left as it is.
     void SaveList();
+    // A later start of the program asked for this window: it comes back to the top right,
+    // above the other windows, and takes the focus.
+    void ComeToFront();
 
 signals:
     // The window has closed and written the list: the program ends.
@@ -65,9 +69,7 @@ private:
 
     platform::Services& services_;
     store::BookmarkTree bookmarks_;
-    // A list file that could not be read at start-up is left as it is, unless the user
-    // restores a list in its place.
-    bool mayWriteListFile_ = true;
+    store::ListFileKeeper listFile_;
     bool unloaded_ = false;
     std::unique_ptr<editing::EditCommands> commands_;
     std::unique_ptr<backup::BackupCommands> backupCommands_;

@@ -2,7 +2,11 @@
 
 #include <QByteArray>
 #include <QStringList>
+#include <functional>
+#include <memory>
 #include <optional>
+
+class QIODevice;
 
 // The list file keeps the bookmark tree between runs: the entry lines of the nodes in
 // collection order, each ended by CR LF, in the ANSI code page, every byte combined by
@@ -23,13 +27,24 @@ QString UnscrambledListText(QByteArrayView bytes);
 QStringList ListLinesOfBytes(QByteArrayView bytes);
 QByteArray ListFileBytes(const BookmarkTree& tree);
 
-// The lines of a list file, split at CR LF only. Empty when the file is missing or can't be
-// read; reading never creates a file.
+// How a file is opened to be read: the device for the path, not opened yet. Tests hand in a
+// device whose reading fails part way.
+using OpenToRead = std::function<std::unique_ptr<QIODevice>(const QString& path)>;
+std::unique_ptr<QIODevice> OpenFile(const QString& path);
+
+// The bytes of a file, read to its end. Nothing when the file can't be opened or a read fails,
+// also part way: a part of the file must never pass for the whole.
+std::optional<QByteArray> ReadFileBytes(const QString& path, const OpenToRead& open = OpenFile);
+
+// The lines of a list file. Empty when the file is missing or can't be read; reading never
+// creates a file.
 std::optional<QStringList> ReadListLines(const QString& path);
 
 // Writes the whole tree to the path. The file is replaced atomically: when the write fails,
 // the file that was there stays whole, and the result is false.
 bool WriteListLines(const QString& path, const BookmarkTree& tree);
+// The same write; the bytes that now make up the file, or nothing when the write failed.
+std::optional<QByteArray> WriteListFile(const QString& path, const BookmarkTree& tree);
 
 enum class ListFileLoad {
     FromFile,
@@ -42,8 +57,9 @@ enum class ListFileLoad {
 // The list file in the program folder.
 QString ListFilePath(const QString& appFolder);
 // Fills the empty tree at start-up from the list file, or with the default list when there is
-// no list file.
-ListFileLoad LoadListFile(BookmarkTree& tree, const QString& path);
+// no list file. `bytesRead`, when given, gets the file's bytes that the tree was filled from.
+ListFileLoad LoadListFile(BookmarkTree& tree, const QString& path,
+                          const OpenToRead& open = OpenFile, QByteArray* bytesRead = nullptr);
 bool SaveListFile(const BookmarkTree& tree, const QString& path);
 
 } // namespace store

@@ -52,8 +52,10 @@ private:
 class FakeClock final : public platform::Clock {
 public:
     QDate Today() const override { return today; }
+    QDateTime Now() const override { return QDateTime(today, time); }
 
     QDate today{2026, 3, 5};
+    QTime time{14, 30, 15};
 };
 
 class FakeProgramStarter final : public platform::ProgramStarter {

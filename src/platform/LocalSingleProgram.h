@@ -1,0 +1,23 @@
+#pragma once
+
+#include "platform/SingleProgram.h"
+
+#include <QLocalServer>
+#include <QLockFile>
+#include <memory>
+
+namespace platform {
+
+// A lock file in the user's runtime folder, named after the list file, marks the program that
+// keeps the list; a local socket beside it takes the later starts' requests to show the window.
+// The lock holds the owner's process id, so a lock left by a killed program is taken over.
+class LocalSingleProgram final : public SingleProgram {
+public:
+    bool Claim(const QString& listPath) override;
+
+private:
+    std::unique_ptr<QLockFile> lock_;
+    QLocalServer server_;
+};
+
+} // namespace platform

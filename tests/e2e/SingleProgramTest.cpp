@@ -1,0 +1,174 @@
+// Starts the built program more than once on the same list, on an X server of the test's own:
+// a later start must bring the running program's window back to the top right and to the front
+// and end, and a lock left by a killed program must not keep the next start from running.
+
+#include "support/XSession.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QThread>
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+namespace {
+
+using namespace Qt::StringLiterals;
+using support::StepTimeoutMs;
+
+// 400 twips at the X server's 96 dpi, as the program keeps them to the screen's right edge.
+constexpr int RightMarginPixels = 27;
+constexpr int RightMarginTolerance = 2;
+
+bool Eventually(const std::function<bool()>& holds) {
+    const QDeadlineTimer deadline(StepTimeoutMs);
+    while (!holds()) {
+        if (deadline.hasExpired())
+            return false;
+        QThread::msleep(50);
+    }
+    return true;
+}
+
+class SingleProgram : public testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(folders.isValid() && runtime.isValid());
+        std::string error;
+        ASSERT_TRUE(server.Start({}, error)) << error;
+        display = server.Display();
+        screenWidth = Xdotool({u"getdisplaygeometry"_s}).split(u' ').value(0).toInt();
+    }
+
+    // A copy of the program in a folder of its own, which holds its list.
+    QString Install(const QString& name) const {
+        const QString folder = folders.filePath(name);
+        const QString program = QDir(folder).filePath(u"tarnwick"_s);
+        EXPECT_TRUE(QDir().mkpath(folder));
+        EXPECT_TRUE(QFile::copy(QStringLiteral(TARNWICK_BINARY), program));
+        return program;
+    }
+
+    QProcess& Start(const QString& program) {
+        auto& child = children.emplace_back(std::make_unique<support::ChildProcess>())->process;
+        QProcessEnvironment environment = support::EnvironmentFor(display);
+        // The locks of the test's programs stay among themselves.
+        environment.insert(u"XDG_RUNTIME_DIR"_s, runtime.path());
+        child.setProcessEnvironment(environment);
+        child.setProcessChannelMode(QProcess::ForwardedChannels);
+        child.start(program, {});
+        EXPECT_TRUE(child.waitForStarted(StepTimeoutMs)) << support::Describe(child);
+        return child;
+    }
+
+    QString Xdotool(const QStringList& arguments) const {
+        std::string error;
+        const std::optional<QString> output = support::Xdotool(display, arguments, error);
+        EXPECT_TRUE(output) << error;
+        return output.value_or(QString());
+    }
+
+    // The program's main window, once it shows.
+    QString WindowOf(const QProcess& program) const {
+        std::string error;
+        EXPECT_TRUE(support::WaitForVisibleWindows(display, program.processId(), 1, error))
+            << error;
+        return Xdotool({u"search"_s, u"--onlyvisible"_s, u"--pid"_s,
+                        QString::number(program.processId())})
+            .split(u'\n', Qt::SkipEmptyParts)
+            .value(0);
+    }
+
+    bool AtTopRight(const QString& window) const {
+        std::string error;
+        const std::optional<support::Geometry> geometry =
+            support::WindowGeometry(display, window, error);
+        return geometry && geometry->y == 0 &&
+               std::abs(screenWidth - (geometry->x + geometry->width) - RightMarginPixels) <=
+                   RightMarginTolerance;
+    }
+
+    // The screen's windows from the top one down, as xwininfo lists the stack.
+    QStringList StackingOrder() const {
+        std::string error;
+        const std::optional<QString> tree =
+            support::RunTool(u"xwininfo"_s, {u"-root"_s, u"-children"_s}, error, StepTimeoutMs,
+                             support::EnvironmentFor(display));
+        EXPECT_TRUE(tree) << error;
+        QStringList windows;
+        for (const QString& line : tree.value_or(QString()).split(u'\n')) {
+            const QString id = line.trimmed().section(u' ', 0, 0);
+            if (id.startsWith(u"0x"_s))
+                windows << QString::number(id.toULongLong(nullptr, 0));
+        }
+        return windows;
+    }
+
+    bool Above(const QString& upper, const QString& lower) const {
+        const QStringList order = StackingOrder();
+        return order.contains(upper) && order.indexOf(upper) < order.indexOf(lower);
+    }
+
+    QTemporaryDir folders;
+    QTemporaryDir runtime;
+    support::XSession server;
+    QString display;
+    int screenWidth = 0;
+    std::vector<std::unique_ptr<support::ChildProcess>> children;
+};
+
+TEST_F(SingleProgram, ASecondStartBringsTheFirstToTheFrontAndEnds) {
+    const QString program = Install(u"one"_s);
+    QProcess& first = Start(program);
+    const QString window = WindowOf(first);
+    Xdotool({u"windowmove"_s, window, u"100"_s, u"300"_s});
+    ASSERT_TRUE(Eventually([&] { return !AtTopRight(window); }));
+    // A program on another list runs beside it, and its window covers the first one's.
+    QProcess& other = Start(Install(u"other"_s));
+    const QString otherWindow = WindowOf(other);
+    ASSERT_TRUE(Eventually([&] { return Above(otherWindow, window); }));
+
+    QProcess& second = Start(program);
+
+    ASSERT_TRUE(second.waitForFinished(StepTimeoutMs)) << "the second start did not end";
+    EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(second.exitCode(), 0);
+    EXPECT_TRUE(Eventually([&] { return AtTopRight(window); }));
+    EXPECT_TRUE(Eventually([&] { return Above(window, otherWindow); }));
+    EXPECT_EQ(first.state(), QProcess::Running);
+    EXPECT_EQ(other.state(), QProcess::Running);
+}
+
+TEST_F(SingleProgram, ALockLeftByAKilledProgramDoesNotBlockTheNextStart) {
+    const QString program = Install(u"one"_s);
+    QProcess& killed = Start(program);
+    WindowOf(killed);
+    killed.kill();
+    ASSERT_TRUE(killed.waitForFinished(StepTimeoutMs));
+
+    QProcess& next = Start(program);
+
+    const QString window = WindowOf(next);
+    ASSERT_FALSE(window.isEmpty());
+    EXPECT_EQ(next.state(), QProcess::Running);
+    // And it is the one program on the list now, which a later start calls to the front.
+    Xdotool({u"windowmove"_s, window, u"100"_s, u"300"_s});
+    ASSERT_TRUE(Eventually([&] { return !AtTopRight(window); }));
+    QProcess& later = Start(program);
+    ASSERT_TRUE(later.waitForFinished(StepTimeoutMs)) << "a later start did not end";
+    EXPECT_EQ(later.exitCode(), 0);
+    EXPECT_TRUE(Eventually([&] { return AtTopRight(window); }));
+    EXPECT_EQ(next.state(), QProcess::Running);
+}
+
+} // namespace
+
+int main(int argc, char* argv[]) {
+    ::testing::InitGoogleTest(&argc, argv);
+    QCoreApplication app(argc, argv);
+    return RUN_ALL_TESTS();
+}
