@@ -1,12 +1,11 @@
 #pragma once
 
 #include <QByteArray>
+#include <QIODevice>
 #include <QStringList>
 #include <functional>
 #include <memory>
 #include <optional>
-
-class QIODevice;
 
 // The list file keeps the bookmark tree between runs: the entry lines of the nodes in
 // collection order, each ended by CR LF, in the ANSI code page, every byte combined by
