@@ -56,10 +56,11 @@ void EditCommands::Activated(Form2& dialog) {
     }
 }
 
-// The dialog is placed once it shows, when the size of its frame is known.
+// Placed before it shows: a window that has just shown has no frame yet, and the window manager
+// would put the frame around the place meant for the frame.
 void EditCommands::ShowAndWait(Form2& dialog) {
-    dialog.show();
     dialog.PlaceBelowMainWindow();
+    dialog.show();
     dialog.activateWindow();
     dialog.NameField().setFocus();
     dialog_.Wait();
@@ -109,8 +110,8 @@ void EditCommands::Delete() {
     platform::RunPendingEventsOnce();
     LayOutForDelete(dialog);
     const bool alreadyActive = dialog.isVisible() && dialog.isActiveWindow();
-    dialog.show();
     dialog.PlaceForDelete();
+    dialog.show();
     dialog.activateWindow();
     dialog.CancelButton().setFocus();
     platform::RunPendingEventsOnce();
