@@ -56,8 +56,8 @@ void EditCommands::Activated(Form2& dialog) {
     }
 }
 
-// Placed before it shows: a window that has just shown has no frame yet, and the window manager
-// would put the frame around the place meant for the frame.
+// Placed before it shows: until the window manager has framed a window that shows, a move puts
+// the inside of the window where its frame belongs.
 void EditCommands::ShowAndWait(Form2& dialog) {
     dialog.PlaceBelowMainWindow();
     dialog.show();
