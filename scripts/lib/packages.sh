@@ -15,9 +15,10 @@ TARNWICK_RUN_PACKAGES=(xdg-utils)
 TARNWICK_PACKAGE_PACKAGES=(dpkg-dev file)
 # The end-to-end tests run the program on an X server of their own, under a window manager
 # (openbox) too, and in a Wayland session (weston, with XWayland, and Qt's Wayland platform that
-# the program must not take there); they drive it with xdotool and read its windows' properties
-# with xprop. The package test builds the package and validates its desktop entry, its metainfo
-# and its manual page. The browsers' readers are checked against the real Chromium.
+# the program must not take there); they drive it with xdotool, read its windows' places and
+# properties with xwininfo and xprop (x11-utils), and tell it the screen's density with xprop.
+# The package test builds the package and validates its desktop entry, its metainfo and its
+# manual page. The browsers' readers are checked against the real Chromium.
 TARNWICK_TEST_PACKAGES=(xvfb xdotool x11-utils openbox weston xwayland qt6-wayland
     desktop-file-utils appstream man-db chromium "${TARNWICK_PACKAGE_PACKAGES[@]}")
 # The start-up figures start the programs on an X server of their own.

@@ -58,10 +58,11 @@ void EditCommands::Activated(Form2& dialog) {
     }
 }
 
-// The dialog is placed once it shows, when the size of its frame is known.
+// Placed before it shows: until the window manager has framed a window that shows, a move puts
+// the inside of the window where its frame belongs.
 void EditCommands::ShowAndWait(Form2& dialog) {
-    dialog.show();
     dialog.PlaceBelowMainWindow();
+    dialog.show();
     dialog.activateWindow();
     dialog.NameField().setFocus();
     dialog_.Wait();
@@ -113,8 +114,8 @@ void EditCommands::Delete() {
         return;
     LayOutForDelete(*dialog);
     const bool alreadyActive = dialog->isVisible() && dialog->isActiveWindow();
-    dialog->show();
     dialog->PlaceForDelete();
+    dialog->show();
     dialog->activateWindow();
     dialog->CancelButton().setFocus();
     platform::RunPendingEventsOnce();

@@ -54,9 +54,6 @@ void PickList::Open(bool fromFavorites) {
     connect(&window, &Form3::CloseBoxClicked, this, &PickList::Unload);
     Load(window);
     window.show();
-    // Placed again once it shows, when the size of its frame is known.
-    Place(window);
-    FitList(window);
     window.activateWindow();
     window.List1().setFocus();
     if (fromFavorites)

@@ -1,5 +1,7 @@
 #include "platform/Twips.h"
 
+#include "platform/WindowFrame.h"
+
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
@@ -42,14 +44,17 @@ int OuterTop(const QWidget& window) {
 }
 
 int OuterWidth(const QWidget& window) {
-    return FromPixels(window.frameGeometry().width());
+    const QMargins frame = FrameMargins(window);
+    return FromPixels(window.width() + frame.left() + frame.right());
 }
 
 int OuterHeight(const QWidget& window) {
-    return FromPixels(window.frameGeometry().height());
+    const QMargins frame = FrameMargins(window);
+    return FromPixels(window.height() + frame.top() + frame.bottom());
 }
 
-// move() places a window's frame, so left and top are outer measures as they stand.
+// move() places a window's frame, so left and top are outer measures as they stand: before
+// the window shows, the window manager puts the frame's corner where move() asked.
 void SetOuterLeft(QWidget& window, int left) {
     window.move(ToPixels(left), window.frameGeometry().top());
 }
@@ -60,13 +65,13 @@ void SetOuterTop(QWidget& window, int top) {
 
 // resize() sets the size inside the frame, so the frame's share is taken off first.
 void SetOuterWidth(QWidget& window, int width) {
-    const int frame = window.frameGeometry().width() - window.width();
-    window.resize(ToPixels(width) - frame, window.height());
+    const QMargins frame = FrameMargins(window);
+    window.resize(ToPixels(width) - frame.left() - frame.right(), window.height());
 }
 
 void SetOuterHeight(QWidget& window, int height) {
-    const int frame = window.frameGeometry().height() - window.height();
-    window.resize(window.width(), ToPixels(height) - frame);
+    const QMargins frame = FrameMargins(window);
+    window.resize(window.width(), ToPixels(height) - frame.top() - frame.bottom());
 }
 
 int Left(const QWidget& control) {

@@ -6,7 +6,8 @@ class QWidget;
 
 // Places and sizes are given in twips, 1/1440 of a logical inch of the screen; widgets take
 // pixels. These functions are the one place where the two meet. The outer bounds of a window
-// include its frame and title bar.
+// include its frame and title bar. A window is placed before it shows or once it has its frame:
+// the window manager frames it only some time after it shows.
 namespace platform::twips {
 
 int ToPixels(int twips);

@@ -39,6 +39,19 @@ bool EnsureXSocketFolder(std::string& error) {
     return false;
 }
 
+// The desktops of a screen of high density (GNOME, KDE, Xfce) tell the programs its dots per
+// inch in the Xft.dpi resource of the root window, the one that xrdb writes; Qt scales its windows
+// by it over 96. The server's own -dpi only sets the screen's size in millimetres, which Qt
+// leaves alone.
+bool UseDotsPerInch(const QString& display, int dpi, std::string& error) {
+    const QString resources = u"Xft.dpi:\t"_s + QString::number(dpi) + u'\n';
+    return RunTool(u"xprop"_s,
+                   {u"-root"_s, u"-format"_s, u"RESOURCE_MANAGER"_s, u"8s"_s, u"-set"_s,
+                    u"RESOURCE_MANAGER"_s, resources},
+                   error, StepTimeoutMs, EnvironmentFor(display))
+        .has_value();
+}
+
 } // namespace
 
 bool XSession::Start(const XSessionOptions& options, std::string& error) {
@@ -57,6 +70,8 @@ bool XSession::Start(const XSessionOptions& options, std::string& error) {
         }
     }
     display_ = u":"_s + QString::fromLatin1(xvfb.readLine()).trimmed();
+    if (options.dpi != 96 && !UseDotsPerInch(display_, options.dpi, error))
+        return false;
     if (!options.windowManager)
         return true;
 
@@ -130,19 +145,21 @@ std::optional<QString> Xdotool(const QString& display, const QStringList& argume
 
 std::optional<Geometry> WindowGeometry(const QString& display, const QString& window,
                                        std::string& error) {
-    // NAME=value lines.
+    // xwininfo's "Absolute upper-left X:  801" lines. xdotool's getwindowgeometry is not asked:
+    // under a window manager it adds the frame's offset to the place once more.
     const std::optional<QString> output =
-        Xdotool(display, {u"getwindowgeometry"_s, u"--shell"_s, window}, error);
+        RunTool(u"xwininfo"_s, {u"-id"_s, window}, error, StepTimeoutMs, EnvironmentFor(display));
     if (!output)
         return std::nullopt;
     QHash<QString, int> values;
     for (const QString& line : output->split(u'\n', Qt::SkipEmptyParts)) {
-        const QStringList pair = line.split(u'=');
+        const QStringList pair = line.split(u':');
         if (pair.size() == 2)
-            values.insert(pair[0], pair[1].toInt());
+            values.insert(pair[0].trimmed(), pair[1].trimmed().toInt());
     }
-    return Geometry{values.value(u"X"_s), values.value(u"Y"_s), values.value(u"WIDTH"_s),
-                    values.value(u"HEIGHT"_s)};
+    return Geometry{values.value(u"Absolute upper-left X"_s),
+                    values.value(u"Absolute upper-left Y"_s), values.value(u"Width"_s),
+                    values.value(u"Height"_s)};
 }
 
 std::optional<Geometry> FrameGeometry(const QString& display, const QString& window,

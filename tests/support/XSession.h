@@ -13,7 +13,8 @@
 namespace support {
 
 struct XSessionOptions {
-    // The screen's dots per inch; Qt scales its windows by this over 96.
+    // The screen's dots per inch, told to the programs as a desktop of that density does; Qt
+    // scales its windows by this over 96.
     int dpi = 96;
     // openbox manages the windows, with frames and title bars, as on a desktop.
     bool windowManager = false;

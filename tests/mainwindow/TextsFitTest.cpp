@@ -1,0 +1,115 @@
+// Every window in every layout, drawn in the program's font: each visible label's and button's
+// text fits inside its control, and the control inside its window. The test runs once at 96 dots
+// per inch and once with Qt's scale factor 2, as on a screen of 192 dots per inch.
+
+#include "editing/Form2.h"
+#include "help/HelpCommands.h"
+#include "import/Form3.h"
+#include "import/PickList.h"
+#include "platform/ProgramFont.h"
+#include "support/DialogDriving.h"
+#include "support/Form1Fixture.h"
+#include "support/Text.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QLabel>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QStyle>
+#include <QTest>
+
+#include <functional>
+#include <string>
+
+namespace {
+
+using editing::Form2;
+using support::S;
+
+// The space that a control's text takes, with the margins that the style draws around it.
+QSize TextSpace(const QWidget& control, const QString& text) {
+    const QSize textSize = control.fontMetrics().size(Qt::TextShowMnemonic, text);
+    if (const auto* label = qobject_cast<const QLabel*>(&control))
+        return textSize + QSize(2 * (label->margin() + label->frameWidth()),
+                                2 * (label->margin() + label->frameWidth()));
+    const int margin = control.style()->pixelMetric(QStyle::PM_ButtonMargin, nullptr, &control);
+    return textSize + QSize(margin, 0);
+}
+
+void ExpectTextsFit(const QWidget& window, const std::string& layout) {
+    ASSERT_TRUE(window.isVisible()) << layout;
+    const QRect inside = window.rect();
+    for (const QWidget* control : window.findChildren<QWidget*>()) {
+        QString text;
+        if (const auto* label = qobject_cast<const QLabel*>(control))
+            text = label->text();
+        else if (const auto* button = qobject_cast<const QAbstractButton*>(control))
+            text = button->text();
+        if (text.isEmpty() || !control->isVisibleTo(&window))
+            continue;
+        const std::string where = layout + ", " + text.toStdString();
+        const QSize needed = TextSpace(*control, text);
+        EXPECT_LE(needed.width(), control->width()) << where;
+        EXPECT_LE(needed.height(), control->height()) << where;
+        const QRect placed(control->mapTo(&window, QPoint(0, 0)), control->size());
+        EXPECT_TRUE(inside.contains(placed)) << where;
+    }
+}
+
+class TextsFit : public Form1Fixture {
+protected:
+    void SetUp() override {
+        Form1Fixture::SetUp();
+        platform::UseProgramFont();
+        WriteList({support::Line("ZU01", "News"), support::Line("ZU01 01", "Daily http://a/")});
+        Start();
+    }
+
+    void Select(int index) const { form->Bookmarks().Select(*form->Bookmarks().Item(index)); }
+    Form2* Dialog() const { return form->Commands().Dialog().Loaded(); }
+
+    void WhileWaiting(const char* action, const std::function<void(Form2&)>& inside) const {
+        support::WhileDialogWaits(
+            form->Commands(), [&] { Find<QAction>(action).trigger(); }, inside);
+    }
+};
+
+TEST_F(TextsFit, MainWindowFoldedAndUnfolded) {
+    const QMenuBar& menus = *form->menuBar();
+    EXPECT_LE(menus.sizeHint().width(), menus.width());
+    ClickPicture();
+    EXPECT_LE(menus.sizeHint().width(), menus.width());
+    ExpectTextsFit(*form, "main window");
+}
+
+TEST_F(TextsFit, ItemDialogInEveryLayout) {
+    Select(1);
+    WhileWaiting("e_addURL", [](Form2& dialog) { ExpectTextsFit(dialog, "Add URL"); });
+    WhileWaiting("e_addgroup", [](Form2& dialog) { ExpectTextsFit(dialog, "Add group"); });
+    WhileWaiting("e_rename", [](Form2& dialog) { ExpectTextsFit(dialog, "Rename a group"); });
+    Select(2);
+    WhileWaiting("e_rename", [](Form2& dialog) { ExpectTextsFit(dialog, "Rename a URL"); });
+    form->Commands().Delete();
+    ASSERT_NE(Dialog(), nullptr);
+    ExpectTextsFit(*Dialog(), "Delete");
+    form->Commands().Dialog().Unload();
+    form->Help().About();
+    ASSERT_NE(Dialog(), nullptr);
+    ExpectTextsFit(*Dialog(), "About");
+    form->Commands().Dialog().Unload();
+}
+
+TEST_F(TextsFit, PickListFromBothSources) {
+    Select(1);
+    WhileWaiting("e_addURL", [&](Form2& dialog) {
+        QTest::mouseClick(&dialog.BrowserButton(), Qt::LeftButton);
+        ASSERT_NE(form->Picks().Loaded(), nullptr);
+        ExpectTextsFit(*form->Picks().Loaded(), "pick list, browser");
+        QTest::mouseClick(&dialog.FavoritesButton(), Qt::LeftButton);
+        ASSERT_NE(form->Picks().Loaded(), nullptr);
+        ExpectTextsFit(*form->Picks().Loaded(), "pick list, Favorites");
+    });
+}
+
+} // namespace
