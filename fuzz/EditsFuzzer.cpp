@@ -14,7 +14,6 @@
 #include "store/Rebuild.h"
 #include "support/TreeInvariants.h"
 
-#include <QPersistentModelIndex>
 #include <algorithm>
 #include <fuzzer/FuzzedDataProvider.h>
 #include <optional>
@@ -142,10 +141,10 @@ Expected Rename(BookmarkTree& tree, const Shape& before, const QString& name, bo
 Expected Delete(BookmarkTree& tree, const Shape& before) {
     const std::optional<Place> selected = SelectedPlace(tree);
     if (!selected) {
-        editing::DeleteAction(tree, QPersistentModelIndex());
+        editing::DeleteAction(tree, store::NewBookmark);
         return {before, std::nullopt};
     }
-    editing::DeleteAction(tree, QPersistentModelIndex(tree.IndexOf(*tree.SelectedItem())));
+    editing::DeleteAction(tree, tree.SelectedItem()->Id());
     Shape shape = before;
     if (selected->url)
         shape[selected->group].urls.erase(shape[selected->group].urls.begin() + *selected->url);
