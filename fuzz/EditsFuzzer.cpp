@@ -135,7 +135,8 @@ Expected Rename(BookmarkTree& tree, const Shape& before, const QString& name, bo
     const QStringList fields = TextAt(before, *selected).split(u' ');
     if (fields.size() < 2)
         return {before, std::nullopt};
-    return WithText(before, *selected, editing::WithoutSpaces(name) + u' ' + fields[1]);
+    return WithText(before, *selected,
+                    WithoutEndSpaces(editing::WithoutSpaces(name) + u' ' + fields[1]));
 }
 
 Expected Delete(BookmarkTree& tree, const Shape& before) {
