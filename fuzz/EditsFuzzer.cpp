@@ -14,7 +14,6 @@
 #include "store/Rebuild.h"
 #include "support/TreeInvariants.h"
 
-#include <QPersistentModelIndex>
 #include <algorithm>
 #include <fuzzer/FuzzedDataProvider.h>
 #include <optional>
@@ -136,16 +135,17 @@ Expected Rename(BookmarkTree& tree, const Shape& before, const QString& name, bo
     const QStringList fields = TextAt(before, *selected).split(u' ');
     if (fields.size() < 2)
         return {before, std::nullopt};
-    return WithText(before, *selected, editing::WithoutSpaces(name) + u' ' + fields[1]);
+    return WithText(before, *selected,
+                    WithoutEndSpaces(editing::WithoutSpaces(name) + u' ' + fields[1]));
 }
 
 Expected Delete(BookmarkTree& tree, const Shape& before) {
     const std::optional<Place> selected = SelectedPlace(tree);
     if (!selected) {
-        editing::DeleteAction(tree, QPersistentModelIndex());
+        editing::DeleteAction(tree, store::NewBookmark);
         return {before, std::nullopt};
     }
-    editing::DeleteAction(tree, QPersistentModelIndex(tree.IndexOf(*tree.SelectedItem())));
+    editing::DeleteAction(tree, tree.SelectedItem()->Id());
     Shape shape = before;
     if (selected->url)
         shape[selected->group].urls.erase(shape[selected->group].urls.begin() + *selected->url);

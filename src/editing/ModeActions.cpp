@@ -3,6 +3,7 @@
 #include "platform/PendingEvents.h"
 #include "store/BookmarkTree.h"
 #include "store/Keys.h"
+#include "store/OneLineText.h"
 #include "store/Rebuild.h"
 
 namespace editing {
@@ -25,6 +26,14 @@ QString LastGroupKey(const store::BookmarkTree& tree) {
             last = tree.Item(index)->Key();
     }
     return last;
+}
+
+// A list file's lines are read without the spaces at their ends, so a text that ended in one
+// would not be the same at the next start.
+QString WithoutEndSpaces(QString text) {
+    while (text.endsWith(u' '))
+        text.chop(1);
+    return text;
 }
 
 } // namespace
@@ -71,7 +80,9 @@ void RenameUrlAction(store::BookmarkTree& tree, const QString& name) {
     const QStringList fields = selected->Text().split(u' ');
     if (fields.size() < 2)
         return;
-    tree.SetText(*selected, WithoutSpaces(name) + u' ' + fields[1]);
+    // The address field is empty when the text had two spaces in a row after the name.
+    tree.SetText(*selected,
+                 WithoutEndSpaces(store::OneLineText(WithoutSpaces(name) + u' ' + fields[1])));
 }
 
 void RenameGroupAction(store::BookmarkTree& tree, const QString& name) {

@@ -17,13 +17,6 @@ struct ReadLines {
     std::vector<WorkLine> urls;
 };
 
-// A node to place: its new key, its text and the bookmark it stands for.
-struct Placed {
-    QString key;
-    QString text;
-    BookmarkId identity;
-};
-
 // The raw line at `row` and the bookmark it stands for.
 using RawLineAt = std::function<std::pair<QString, BookmarkId>(qsizetype row)>;
 
@@ -49,43 +42,45 @@ ReadLines ReadEntryLines(qsizetype rows, const RawLineAt& rawLineAt) {
 }
 
 void Rebuild(BookmarkTree& tree, qsizetype rows, const RawLineAt& rawLineAt) {
+    // The lines are copies, so the tree that they were read from can be cleared from here on.
     const ReadLines read = ReadEntryLines(rows, rawLineAt);
 
-    QHash<QString, std::vector<const WorkLine*>> urlsByGroupPart;
-    for (const WorkLine& url : read.urls)
-        urlsByGroupPart[GroupPart(url.entry.key)].push_back(&url);
+    // Views into the URL lines' own keys, which live as long as the lines: a rebuild of a full
+    // list makes no copy of a key to find a URL's group.
+    QHash<QStringView, std::vector<const WorkLine*>> urlsByGroupPart;
+    for (const WorkLine& url : read.urls) {
+        const QStringView key = url.entry.key;
+        urlsByGroupPart[key.first(key.indexOf(u' '))].push_back(&url);
+    }
 
     // The keys have room for 99 groups and for 99 URLs in each; the lines that sort after those
     // are left out, as an edit refuses a 100th. Placing them would only repeat keys, and as each
     // group line takes a copy of every URL line of its key, a file of many lines of one key
     // would make copies by the square of its size.
-    std::vector<Placed> groups;
-    std::vector<Placed> urls;
-    groups.reserve(read.groups.size());
-    urls.reserve(read.urls.size());
-    for (const WorkLine& group : read.groups) {
-        const int groupNumber = static_cast<int>(groups.size()) + 1;
-        if (groupNumber > MaxNumber)
-            break;
-        const QString groupKey = GroupKey(groupNumber);
-        groups.push_back({groupKey, group.entry.text, group.identity});
-        int urlNumber = 0;
-        const auto found = urlsByGroupPart.constFind(group.entry.key);
-        if (found != urlsByGroupPart.constEnd()) {
-            for (const WorkLine* url : *found) {
-                if (++urlNumber > MaxNumber)
-                    break;
-                urls.push_back({UrlKey(groupKey, urlNumber), url->entry.text, url->identity});
-            }
-        }
-    }
-
+    const auto groupCount = std::min<std::size_t>(read.groups.size(), MaxNumber);
+    std::vector<QString> groupKeys;
+    groupKeys.reserve(groupCount);
     tree.BeginRebuild();
     tree.Clear();
-    for (const Placed& group : groups)
-        tree.AddRoot(group.key, group.text, group.identity);
-    for (const Placed& url : urls)
-        tree.AddChild(GroupPart(url.key), url.key, url.text, url.identity);
+    for (std::size_t index = 0; index < groupCount; ++index) {
+        const WorkLine& group = read.groups[index];
+        groupKeys.push_back(GroupKey(static_cast<int>(index) + 1));
+        tree.AddRoot(groupKeys.back(), group.entry.text, group.identity);
+    }
+    // Every group first, then the URLs group by group: the collection order that a saved list
+    // keeps.
+    for (std::size_t index = 0; index < groupCount; ++index) {
+        const auto found = urlsByGroupPart.constFind(read.groups[index].entry.key);
+        if (found == urlsByGroupPart.constEnd())
+            continue;
+        const auto urlCount = std::min<std::size_t>(found->size(), MaxNumber);
+        for (std::size_t urlIndex = 0; urlIndex < urlCount; ++urlIndex) {
+            const WorkLine& url = *(*found)[urlIndex];
+            tree.AddChild(groupKeys[index],
+                          UrlKey(groupKeys[index], static_cast<int>(urlIndex) + 1), url.entry.text,
+                          url.identity);
+        }
+    }
     tree.EndRebuild();
 }
 

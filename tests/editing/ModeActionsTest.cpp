@@ -180,6 +180,8 @@ TEST(RenameAction, AUrlGetsANewWebsiteNameAndKeepsItsUrlAndKey) {
         {"u1 http://1", "New Name", "NewName http://1"},
         {"u1 http://1 third", "x", "x http://1"},
         {"u1 http://1", "   ", " http://1"},
+        {"u1  http://1", "x", "x"},
+        {"u1  http://1", "x\t", "x"},
     };
     for (const auto& [text, name, renamed] : cases) {
         BookmarkTree tree;
