@@ -39,8 +39,14 @@ std::optional<Entry> SplitEntryLine(QStringView line) {
         return std::nullopt;
     const qsizetype textStart = first + EntrySeparator.size();
     const qsizetype second = line.indexOf(EntrySeparator, textStart);
-    const qsizetype textLength = second < 0 ? -1 : second - textStart;
-    return Entry{line.left(first).toString(), line.mid(textStart, textLength).toString()};
+    if (second < 0)
+        return Entry{line.left(first).toString(), line.sliced(textStart).toString()};
+    // A text cut at a second separator loses its end spaces, as the whole line does: the next
+    // start would not find them in the saved line either.
+    QStringView text = line.sliced(textStart, second - textStart);
+    while (text.endsWith(u' '))
+        text.chop(1);
+    return Entry{line.left(first).toString(), text.toString()};
 }
 
 namespace {

@@ -155,9 +155,8 @@ TEST(MoveGroup, AGroupWhoseNameHoldsASpaceMovesWithItsUrls) {
                                                   {S("ZU02 01"), S("a http://a")}}));
 }
 
-// A name typed with the entry separator in it: the group exchange splits every line it makes at
-// the separator and keeps the first two fields, as reading the list file at the next start does.
-TEST(MoveGroup, EveryTextEndsAtASeparatorInIt) {
+// A separator given in a text never reaches the tree, so a group move carries every text whole.
+TEST(MoveGroup, TextsGivenWithSeparatorsMoveWithoutThem) {
     BookmarkTree tree;
     tree.AddRoot(S("ZU01"), S("One\\*\\x"));
     tree.AddRoot(S("ZU02"), S("Two"));
@@ -169,10 +168,10 @@ TEST(MoveGroup, EveryTextEndsAtASeparatorInIt) {
     editing::MoveUp(tree);
 
     EXPECT_EQ(support::NodesOf(tree), (KeyedTexts{{S("ZU01"), S("Two")},
-                                                  {S("ZU02"), S("One")},
-                                                  {S("ZU03"), S("Three")},
-                                                  {S("ZU02 01"), S("a http://a/")},
-                                                  {S("ZU03 01"), S("")}}));
+                                                  {S("ZU02"), S("Onex")},
+                                                  {S("ZU03"), S("Threeyz")},
+                                                  {S("ZU02 01"), S("a http://a/b")},
+                                                  {S("ZU03 01"), S("c http://c/")}}));
 }
 
 TEST(Move, WithNothingSelectedNothingHappens) {
