@@ -35,6 +35,14 @@ QStringList ArgumentsOf(int argc, char* argv[]) {
     return arguments;
 }
 
+// The list file that one program at a time keeps, whether the program's own or one named on
+// the command line.
+QString ListToClaim(const app::CommandLine& commandLine) {
+    return commandLine.listFile.isEmpty()
+               ? store::ListFilePath(platform::RunningProgram().Folder() + u'/')
+               : QFileInfo(commandLine.listFile).absoluteFilePath();
+}
+
 // The commands that end without showing a window need no display, so that scripts can run them
 // anywhere.
 int RunWithoutWindow(int argc, char* argv[], const app::CommandLine& commandLine) {
@@ -57,8 +65,16 @@ int RunWithoutWindow(int argc, char* argv[], const app::CommandLine& commandLine
         return 0;
     case app::CommandLine::Action::Export:
         return app::ExportList(list, commandLine.file, out, err);
-    case app::CommandLine::Action::Import:
+    case app::CommandLine::Action::Import: {
+        // A running program keeps the list and would write its own tree over the import.
+        platform::LocalSingleProgram singleProgram;
+        if (!singleProgram.Claim(ListToClaim(commandLine))) {
+            err << QStringLiteral("tarnwick: the list is open in a running Tarnwick; close it "
+                                  "and import again\n");
+            return 1;
+        }
         return app::ImportIntoList(list, commandLine.file, out, err);
+    }
     case app::CommandLine::Action::ShowWindow:
         break;
     }
@@ -88,10 +104,7 @@ int main(int argc, char* argv[]) {
     platform::RunningProgram program;
     // A second program on the same list would write its own tree over the first one's.
     platform::LocalSingleProgram singleProgram;
-    const QString listPath = commandLine.listFile.isEmpty()
-                                 ? store::ListFilePath(program.Folder() + u'/')
-                                 : QFileInfo(commandLine.listFile).absoluteFilePath();
-    if (!singleProgram.Claim(listPath))
+    if (!singleProgram.Claim(ListToClaim(commandLine)))
         return 0;
     platform::DesktopShell shell;
     platform::SystemClipboard clipboard;

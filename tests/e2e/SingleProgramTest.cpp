@@ -8,6 +8,7 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QThread>
 #include <gtest/gtest.h>
@@ -53,14 +54,14 @@ protected:
         return program;
     }
 
-    QProcess& Start(const QString& program) {
+    QProcess& Start(const QString& program, const QStringList& arguments = {}) {
         auto& child = children.emplace_back(std::make_unique<support::ChildProcess>())->process;
         QProcessEnvironment environment = support::EnvironmentFor(display);
         // The locks of the test's programs stay among themselves.
         environment.insert(u"XDG_RUNTIME_DIR"_s, runtime.path());
         child.setProcessEnvironment(environment);
         child.setProcessChannelMode(QProcess::ForwardedChannels);
-        child.start(program, {});
+        child.start(program, arguments);
         EXPECT_TRUE(child.waitForStarted(StepTimeoutMs)) << support::Describe(child);
         return child;
     }
@@ -141,6 +142,30 @@ TEST_F(SingleProgram, ASecondStartBringsTheFirstToTheFrontAndEnds) {
     EXPECT_TRUE(Eventually([&] { return Above(window, otherWindow); }));
     EXPECT_EQ(first.state(), QProcess::Running);
     EXPECT_EQ(other.state(), QProcess::Running);
+}
+
+// An import while the program runs on the list would be written over by the program's own tree:
+// it is refused and changes nothing.
+TEST_F(SingleProgram, AnImportIntoTheListOfARunningProgramIsRefused) {
+    const QString program = Install(u"one"_s);
+    QProcess& running = Start(program);
+    WindowOf(running);
+    // The program writes its list at its first change or at its exit; until then there is none.
+    const QString list = QFileInfo(program).dir().filePath(u"AddressList.dat"_s);
+    ASSERT_FALSE(QFileInfo::exists(list));
+    const QString bookmarks = folders.filePath(u"bookmarks.html"_s);
+    QFile html(bookmarks);
+    ASSERT_TRUE(html.open(QIODevice::WriteOnly));
+    html.write("<!DOCTYPE NETSCAPE-Bookmark-file-1>\n<DL><p>\n<DT><H3>News</H3>\n<DL><p>\n"
+               "<DT><A HREF=\"https://news.example/\">News</A>\n</DL><p>\n</DL><p>\n");
+    html.close();
+
+    QProcess& import = Start(program, {u"--import"_s, bookmarks});
+
+    ASSERT_TRUE(import.waitForFinished(StepTimeoutMs)) << "the import did not end";
+    EXPECT_EQ(import.exitCode(), 1);
+    EXPECT_FALSE(QFileInfo::exists(list));
+    EXPECT_EQ(running.state(), QProcess::Running);
 }
 
 TEST_F(SingleProgram, ALockLeftByAKilledProgramDoesNotBlockTheNextStart) {
