@@ -1,9 +1,13 @@
-// The browser half of the pick list: the bookmarks of a Firefox profile of 5,000 bookmarks, as
-// the Favorites fill adds them, and the 300 tabs of its running session, as "Add from the
-// browser" lists them, beside the floor: reading every file of the same home folder once, raw.
-// The readers copy the database, replay its log, query it and decompress and parse the session.
+// Both fills of the pick list as the program runs them, over a home folder of a running Firefox
+// with 5,000 bookmarks and a running Chromium with 5,000 more, with 300 tabs open between them:
+// the Favorites fill (the Favorites folder, then every browser's bookmarks as entries) and the
+// open tabs of "Add from the browser"; beside the floor: reading every file of the same home
+// folder once, raw. The readers copy Firefox's database, replay its log, query it, decompress and
+// parse its session, parse Chromium's bookmarks and replay its session.
 
+#include "ChromiumProfile.h"
 #include "import/BookmarkEntries.h"
+#include "import/FavoritesScan.h"
 #include "platform/BrowserShellWindows.h"
 #include "platform/HomeShellFolders.h"
 #include "support/FirefoxProfile.h"
@@ -29,15 +33,18 @@ using namespace Qt::StringLiterals;
 
 constexpr int Bookmarks = 5000;
 constexpr int BookmarksPerFolder = 50;
-constexpr int Windows = 10;
-constexpr int TabsPerWindow = 30;
+// Half of the tabs are Firefox's, half Chromium's.
+constexpr int FirefoxWindows = 5;
+constexpr int ChromiumWindows = 5;
+constexpr int TabsPerWindow = bench::ChromiumTabsPerWindow;
+constexpr int Tabs = (FirefoxWindows + ChromiumWindows) * TabsPerWindow;
 
-const char* const FillName = "browser fill: bookmarks as entries, then open tabs as windows";
+const char* const FillName = "both fills: Favorites with bookmarks, then open tabs";
 const char* const FloorName = "floor: read every file of the home folder once";
 
 QByteArray SessionOfTabs() {
     QJsonArray windows;
-    for (int window = 0; window < Windows; ++window) {
+    for (int window = 0; window < FirefoxWindows; ++window) {
         QJsonArray tabs;
         for (int tab = 0; tab < TabsPerWindow; ++tab) {
             QJsonArray entries;
@@ -59,8 +66,8 @@ QByteArray SessionOfTabs() {
     return QJsonDocument(QJsonObject{{u"windows"_s, windows}}).toJson(QJsonDocument::Compact);
 }
 
-// A home folder with a running Firefox profile. The database stays open, as the browser keeps
-// it, so its bookmarks lie in the write-ahead log.
+// A home folder with a running Firefox profile and a running Chromium profile. Firefox's database
+// stays open, as the browser keeps it, so its bookmarks lie in the write-ahead log.
 struct BrowserHome {
     BrowserHome() {
         qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.filePath(u".config"_s)));
@@ -79,12 +86,12 @@ struct BrowserHome {
                                 u"https://www.site-%1.example/section/page.html"_s.arg(number));
         }
         places->Execute(u"COMMIT"_s);
-        // A Chromium profile of 5,000 bookmarks and its session are written here once the
-        // Chromium readers join the browser families; the fill and the floor then take them in.
+        chromium = bench::WriteChromiumProfile(home.path(), ChromiumWindows).has_value();
     }
 
     QTemporaryDir home;
     std::unique_ptr<support::PlacesDatabase> places;
+    bool chromium = false;
 };
 
 const BrowserHome& Home() {
@@ -96,10 +103,16 @@ void Fill(benchmark::State& state) {
     const QString home = Home().home.path();
     const platform::HomeShellFolders folders(home);
     const platform::BrowserShellWindows shellWindows(home);
+    if (!Home().chromium) {
+        state.SkipWithError("the Chromium profile could not be made");
+        return;
+    }
     for (auto _ : state) {
-        const QStringList entries = importing::BookmarkEntries(folders.BrowserBookmarks());
+        QStringList entries =
+            importing::ScanFavoritesFolder(importing::GetFavoritesFolder(folders));
+        entries.append(importing::BookmarkEntries(folders.BrowserBookmarks()));
         const std::vector<platform::ShellWindow> windows = shellWindows.Windows();
-        if (entries.size() < Bookmarks || windows.size() < Windows * TabsPerWindow) {
+        if (entries.size() < Bookmarks + bench::ChromiumBookmarkCount || windows.size() < Tabs) {
             state.SkipWithError("the fill missed bookmarks or tabs");
             return;
         }

@@ -18,9 +18,11 @@ TARNWICK_PACKAGE_PACKAGES=(dpkg-dev file)
 # the program must not take there); they drive it with xdotool, read its windows' places and
 # properties with xwininfo and xprop (x11-utils), and tell it the screen's density with xprop.
 # The package test builds the package and validates its desktop entry, its metainfo and its
-# manual page. The browsers' readers are checked against the real Chromium.
+# manual page. The browsers' readers and the pick list are checked against the real Chromium
+# and Firefox ESR; the test reads the pick list's rows from the clipboard with xclip.
 TARNWICK_TEST_PACKAGES=(xvfb xdotool x11-utils openbox weston xwayland qt6-wayland
-    desktop-file-utils appstream man-db chromium "${TARNWICK_PACKAGE_PACKAGES[@]}")
+    desktop-file-utils appstream man-db chromium firefox-esr xclip
+    "${TARNWICK_PACKAGE_PACKAGES[@]}")
 # The start-up figures start the programs on an X server of their own.
 TARNWICK_BENCH_PACKAGES=(xvfb)
 # The fuzz targets are built with clang; libFuzzer and the sanitizers' run times for it come in

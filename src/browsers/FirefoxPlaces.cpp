@@ -111,10 +111,11 @@ std::vector<BrowserBookmark> BookmarksOfPlacesCopy(const QString& databasePath) 
     const int result = sqlite3_open_v2(QFile::encodeName(databasePath).constData(), &opened,
                                        SQLITE_OPEN_READWRITE, nullptr);
     const std::unique_ptr<sqlite3, CloseDatabase> database(opened);
-    // The copy is thrown away after the reading: its log's replay and the checkpoint at the
-    // close need not wait for the disk.
+    // The copy is thrown away after the reading: its log's replay need not wait for the disk,
+    // and its log need not be moved into it at the close.
     if (result != SQLITE_OK ||
-        sqlite3_exec(opened, "PRAGMA synchronous = OFF", nullptr, nullptr, nullptr) != SQLITE_OK)
+        sqlite3_exec(opened, "PRAGMA synchronous = OFF", nullptr, nullptr, nullptr) != SQLITE_OK ||
+        sqlite3_db_config(opened, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr) != SQLITE_OK)
         return {};
     const std::optional<Tree> tree = ReadTree(opened);
     return tree ? Walk(*tree) : std::vector<BrowserBookmark>{};

@@ -4,6 +4,7 @@
 #include "browsers/ChromiumOpenWindows.h"
 #include "support/ListFiles.h"
 #include "support/Printing.h"
+#include "support/Processes.h"
 
 #include <QDeadlineTimer>
 #include <QProcess>
@@ -15,9 +16,6 @@
 #include <functional>
 #include <optional>
 
-#include <signal.h>
-#include <unistd.h>
-
 namespace {
 
 using namespace Qt::StringLiterals;
@@ -25,30 +23,6 @@ using browsers::WindowTabs;
 
 // The browser writes its session a few seconds after a change; its start-up takes some more.
 constexpr int WaitMs = 60'000;
-
-// A child process in a process group of its own, which is ended as a whole: the browser is a
-// script that starts the browser's real program and its helpers.
-class ChildGroup {
-public:
-    ChildGroup() {
-        process.setChildProcessModifier([] { setpgid(0, 0); });
-    }
-    ~ChildGroup() { End(); }
-    ChildGroup(const ChildGroup&) = delete;
-    ChildGroup& operator=(const ChildGroup&) = delete;
-
-    void End() {
-        if (process.state() == QProcess::NotRunning)
-            return;
-        kill(-pid_t(process.processId()), SIGTERM);
-        if (!process.waitForFinished(10'000)) {
-            kill(-pid_t(process.processId()), SIGKILL);
-            process.waitForFinished();
-        }
-    }
-
-    QProcess process;
-};
 
 bool WaitFor(const std::function<bool()>& condition) {
     const QDeadlineTimer deadline(WaitMs);
@@ -86,10 +60,10 @@ TEST(ChromiumEndToEnd, TheRunningBrowsersTabsAreListedAndNothingOnceItHasEnded) 
     const QByteArray savedConfig = qgetenv("XDG_CONFIG_HOME");
     qunsetenv("XDG_CONFIG_HOME");
 
-    ChildGroup xvfb;
+    support::ChildProcessGroup xvfb;
     const std::optional<QString> display = StartXServer(xvfb.process);
     ASSERT_TRUE(display) << "Xvfb did not start";
-    ChildGroup browser;
+    support::ChildProcessGroup browser;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(u"HOME"_s, home.path());
     environment.insert(u"DISPLAY"_s, *display);

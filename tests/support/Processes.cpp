@@ -1,5 +1,8 @@
 #include "support/Processes.h"
 
+#include <signal.h>
+#include <unistd.h>
+
 namespace support {
 
 ChildProcess::~ChildProcess() {
@@ -8,6 +11,25 @@ ChildProcess::~ChildProcess() {
     process.terminate();
     if (!process.waitForFinished(StepTimeoutMs)) {
         process.kill();
+        process.waitForFinished(StepTimeoutMs);
+    }
+}
+
+ChildProcessGroup::ChildProcessGroup() {
+    process.setChildProcessModifier([] { setpgid(0, 0); });
+}
+
+ChildProcessGroup::~ChildProcessGroup() {
+    End();
+}
+
+void ChildProcessGroup::End() {
+    if (process.state() == QProcess::NotRunning)
+        return;
+    const pid_t group = -pid_t(process.processId());
+    kill(group, SIGTERM);
+    if (!process.waitForFinished(StepTimeoutMs)) {
+        kill(group, SIGKILL);
         process.waitForFinished(StepTimeoutMs);
     }
 }

@@ -25,6 +25,21 @@ public:
     QProcess process;
 };
 
+// A child process in a process group of its own, which is ended as a whole: a browser's command
+// may be a script that starts the browser's real program, which starts helpers of its own.
+class ChildProcessGroup {
+public:
+    ChildProcessGroup();
+    ChildProcessGroup(const ChildProcessGroup&) = delete;
+    ChildProcessGroup& operator=(const ChildProcessGroup&) = delete;
+    ~ChildProcessGroup();
+
+    // Asks the whole group to end, and kills it when it has not ended within its time.
+    void End();
+
+    QProcess process;
+};
+
 std::string Describe(QProcess& process);
 
 // Runs a tool to its end; its standard output when it ends with exit code 0, otherwise nothing
