@@ -5,7 +5,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLocalSocket>
-#include <QStandardPaths>
 #include <QThread>
 
 #include <unistd.h>
@@ -25,8 +24,10 @@ QString PathFor(const QString& listPath) {
         QCryptographicHash::hash(QFile::encodeName(canonical), QCryptographicHash::Sha256);
     const QString name = QStringLiteral("tarnwick-") + QString::number(getuid()) + u'-' +
                          QString::fromLatin1(digest.toHex().left(24));
-    QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-    if (folder.isEmpty())
+    // Read directly: asking QStandardPaths without the variable set warns on standard error,
+    // which scripts that run the command line read.
+    QString folder = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    if (folder.isEmpty() || !QFileInfo(folder).isDir())
         folder = QDir::tempPath();
     return QDir(folder).filePath(name);
 }
