@@ -1,15 +1,16 @@
 // The floor of the start-up figures: a bare Qt main window with a menu bar, its application set
 // up as the program's own main() sets up Tarnwick's, and nothing else.
 
+#include "platform/ProgramFont.h"
+
 #include <QApplication>
 #include <QMainWindow>
 #include <QMenuBar>
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
-    QFont font = QApplication::font();
-    font.setPointSize(8);
-    QApplication::setFont(font);
+    // The program's font, so that both find and load the same font files before they show.
+    platform::UseProgramFont();
 
     QMainWindow window;
     window.setWindowTitle(QStringLiteral("Bare window"));

@@ -12,6 +12,7 @@
 #include "common/Module1.h"
 #include "editing/Form2.h"
 #include "mainwindow/Form1.h"
+#include "platform/ProgramFont.h"
 #include "platform/Services.h"
 #include "store/BookmarkTree.h"
 #include "store/Keys.h"
@@ -310,10 +311,8 @@ int main(int argc, char* argv[]) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     standardHandler = qInstallMessageHandler(DropPlatformNoise);
     QApplication app(argc, argv);
-    // As the program's own main() does: its windows are laid out for an 8-point font.
-    QFont font = QApplication::font();
-    font.setPointSize(8);
-    QApplication::setFont(font);
+    // The font of the program's own main(), which its windows' layout and repaints depend on.
+    platform::UseProgramFont();
     Module1::Reset();
 
     Window window;

@@ -55,8 +55,12 @@ QString FromAnsi(QByteArrayView bytes) {
     QString text(bytes.size(), Qt::Uninitialized);
     QChar* out = text.data();
     for (char byte : bytes)
-        *out++ = QChar(CharacterOfByte(static_cast<unsigned char>(byte)));
+        *out++ = FromAnsi(byte);
     return text;
+}
+
+QChar FromAnsi(char byte) {
+    return QChar(CharacterOfByte(static_cast<unsigned char>(byte)));
 }
 
 } // namespace platform

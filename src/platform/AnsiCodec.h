@@ -10,5 +10,7 @@ namespace platform {
 // written as "?".
 QByteArray ToAnsi(QStringView text);
 QString FromAnsi(QByteArrayView bytes);
+// The character of one byte, for a reader that decodes bytes as it goes.
+QChar FromAnsi(char byte);
 
 } // namespace platform

@@ -11,14 +11,37 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include <vector>
+
 namespace store {
 namespace {
 
 const QString LineEnd = QStringLiteral("\r\n");
 
+char Scrambled(char byte) {
+    return static_cast<char>(byte ^ ListFileScrambleKey);
+}
+
 void Scramble(QByteArray& bytes) {
     for (char& byte : bytes)
-        byte = static_cast<char>(byte ^ ListFileScrambleKey);
+        byte = Scrambled(byte);
+}
+
+// The lines of a list file's bytes as views into them, split at CR LF only and kept as
+// QString::split keeps them: the part after the last line end too, empty when the file ends
+// with one. Each byte is one character and CR and LF come from no other byte, so the bytes
+// split where their text would.
+std::vector<QByteArrayView> ScrambledLines(QByteArrayView bytes) {
+    const QByteArray lineEnd = ScrambledListBytes(LineEnd);
+    std::vector<QByteArrayView> lines;
+    lines.reserve(bytes.count(lineEnd) + 1);
+    qsizetype start = 0;
+    for (qsizetype end = bytes.indexOf(lineEnd); end >= 0; end = bytes.indexOf(lineEnd, start)) {
+        lines.push_back(bytes.sliced(start, end - start));
+        start = end + lineEnd.size();
+    }
+    lines.push_back(bytes.sliced(start));
+    return lines;
 }
 
 } // namespace
@@ -29,14 +52,20 @@ QByteArray ScrambledListBytes(QStringView text) {
     return bytes;
 }
 
+// Decoded as it is unscrambled: a list's text is made once, with no plain copy of its bytes.
 QString UnscrambledListText(QByteArrayView bytes) {
-    QByteArray plain = bytes.toByteArray();
-    Scramble(plain);
-    return platform::FromAnsi(plain);
+    QString text(bytes.size(), Qt::Uninitialized);
+    QChar* out = text.data();
+    for (char byte : bytes)
+        *out++ = platform::FromAnsi(Scrambled(byte));
+    return text;
 }
 
 QStringList ListLinesOfBytes(QByteArrayView bytes) {
-    return UnscrambledListText(bytes).split(LineEnd);
+    QStringList lines;
+    for (QByteArrayView line : ScrambledLines(bytes))
+        lines.append(UnscrambledListText(line));
+    return lines;
 }
 
 QByteArray ListFileBytes(const BookmarkTree& tree) {
@@ -106,7 +135,12 @@ ListFileLoad LoadListFile(BookmarkTree& tree, const QString& path, const OpenToR
     const std::optional<QByteArray> bytes = ReadFileBytes(path, open);
     if (!bytes)
         return ListFileLoad::Unreadable;
-    RebuildTree(tree, ListLinesOfBytes(*bytes));
+    // Each line is decoded when the rebuild takes it, so that the start-up never holds the
+    // text of the whole list beside the tree: at the list's limit every fresh page of memory
+    // that the load touches delays the shown window.
+    const std::vector<QByteArrayView> lines = ScrambledLines(*bytes);
+    RebuildTree(tree, static_cast<qsizetype>(lines.size()),
+                [&](qsizetype row) { return UnscrambledListText(lines[row]); });
     if (bytesRead != nullptr)
         *bytesRead = *bytes;
     return ListFileLoad::FromFile;

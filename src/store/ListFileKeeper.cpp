@@ -4,17 +4,12 @@
 #include "platform/ProgramFolderFiles.h"
 #include "store/BookmarkTree.h"
 
-#include <QCryptographicHash>
 #include <QDir>
 #include <QFileInfo>
 #include <QSaveFile>
 
 namespace store {
 namespace {
-
-QByteArray Digest(const QByteArray& bytes) {
-    return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256);
-}
 
 // Also a link that leads nowhere counts: a write through it would land somewhere else.
 bool IsTaken(const QString& path) {
@@ -60,7 +55,7 @@ ListFileLoad ListFileKeeper::Load(const QString& path) {
     const ListFileLoad load = LoadListFile(tree_, files_.PathToRead(path_), open_, &bytes);
     mayWrite_ = load != ListFileLoad::Unreadable;
     if (load == ListFileLoad::FromFile)
-        known_ = Digest(bytes);
+        known_ = bytes;
     // Filling the tree from the file changed nothing that the file does not hold.
     saveTimer_.stop();
     return load;
@@ -82,7 +77,7 @@ bool ListFileKeeper::Save() {
     const std::optional<QByteArray> written = WriteListFile(path, tree_);
     if (!written)
         return false;
-    known_ = Digest(*written);
+    known_ = *written;
     return true;
 }
 
@@ -92,7 +87,7 @@ bool ListFileKeeper::KeepChangedFile(const QString& path) const {
     const std::optional<QByteArray> bytes = ReadFileBytes(path, open_);
     if (!bytes)
         return mayReplaceUnreadable_;
-    if (known_ == Digest(*bytes))
+    if (known_ == *bytes)
         return true;
     return WriteWhole(ChangedFilePath(path, clock_.Now()), *bytes);
 }

@@ -48,8 +48,9 @@ private:
     QString path_;
     bool mayWrite_ = false;
     bool mayReplaceUnreadable_ = false;
-    // The digest of the bytes last read from or written to the list file; nothing while no
-    // list file was there.
+    // The bytes last read from or written to the list file; nothing while no list file was
+    // there. They are kept whole, not as a digest: a comparison costs less than hashing them at
+    // every load and save, and they take less than half a megabyte at the list's limit.
     std::optional<QByteArray> known_;
 };
 

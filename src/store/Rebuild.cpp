@@ -91,6 +91,11 @@ void RebuildTree(BookmarkTree& tree, const QStringList& rawLines) {
             [&](qsizetype row) { return std::pair(rawLines[row], NewBookmark); });
 }
 
+void RebuildTree(BookmarkTree& tree, qsizetype rows,
+                 const std::function<QString(qsizetype row)>& lineAt) {
+    Rebuild(tree, rows, [&](qsizetype row) { return std::pair(lineAt(row), NewBookmark); });
+}
+
 void RenumberTree(BookmarkTree& tree) {
     Rebuild(tree, tree.Count(), [&](qsizetype row) {
         const BookmarkNode* node = tree.Item(static_cast<int>(row) + 1);

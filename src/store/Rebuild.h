@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QStringList>
+#include <functional>
 
 namespace store {
 
@@ -13,6 +14,11 @@ class BookmarkTree;
 // and 99 URLs in each: the lines that sort after those are left out. Every node is a new
 // bookmark, even where a text is the same as before.
 void RebuildTree(BookmarkTree& tree, const QStringList& rawLines);
+// The same from `rows` lines that `lineAt` makes as the rebuild takes them, as a reader decodes
+// them from a file's bytes: the lines are not all held twice, and none after the first line
+// that ends the reading is made.
+void RebuildTree(BookmarkTree& tree, qsizetype rows,
+                 const std::function<QString(qsizetype row)>& lineAt);
 
 // Rebuilds the tree from its own nodes, which closes the gaps that an added or removed node
 // left in the numbers. Every node stays the bookmark it was.

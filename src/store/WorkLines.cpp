@@ -60,13 +60,21 @@ bool SortByStandardKeys(std::vector<WorkLine>& lines) {
             return false;
         bucket = static_cast<int>(index);
     }
-    std::vector<WorkLine> sorted;
-    sorted.reserve(lines.size());
+    std::vector<int> place(lines.size());
+    int next = 0;
     for (int index : lineAtNumber) {
         if (index >= 0)
-            sorted.push_back(std::move(lines[index]));
+            place[index] = next++;
     }
-    lines = std::move(sorted);
+    // Each line goes to its place by exchanges along the cycles of the order, so that no
+    // second vector of ten thousand lines is made.
+    for (std::size_t index = 0; index < lines.size(); ++index) {
+        while (place[index] != static_cast<int>(index)) {
+            const auto target = static_cast<std::size_t>(place[index]);
+            std::swap(lines[index], lines[target]);
+            std::swap(place[index], place[target]);
+        }
+    }
     return true;
 }
 

@@ -152,6 +152,31 @@ TEST_F(ListFile, LoadRenumbersTheFileAndSaveWritesItBack) {
               Scrambled("ZU01\\*\\Tools\r\nZU01 01\\*\\t http://t\r\n"));
 }
 
+// The load splits the file's bytes into lines itself; it must find the lines that the line
+// reader finds: at CR LF only, also right after a lone CR, and up to a last line without one.
+TEST_F(ListFile, LoadFindsTheLinesThatTheLineReaderFinds) {
+    const QByteArray files[] = {
+        "ZU02\\*\\B\r\r\nZU01\\*\\A\rx\r\nZU01 01\\*\\a\n http://a\r\nZU02 01\\*\\b http://b",
+        "ZU01\\*\\A\r\nZU01 01\\*\\a http://a\r\n\r\nZU01 02\\*\\after the end http://z\r\n",
+        "\r\n\r\n", "ZU01\\*\\\x80\xff"};
+    for (const QByteArray& plain : files) {
+        support::WriteBytes(Path(), Scrambled(plain));
+        BookmarkTree loaded;
+        ASSERT_EQ(store::LoadListFile(loaded, Path()), store::ListFileLoad::FromFile);
+        BookmarkTree read;
+        store::RebuildTree(read, *store::ReadListLines(Path()));
+        EXPECT_EQ(support::NodesOf(loaded), support::NodesOf(read)) << plain.toStdString();
+    }
+    // The first file's lone CR and LF stay inside their lines, and the tree drops them.
+    support::WriteBytes(Path(), Scrambled(files[0]));
+    BookmarkTree tree;
+    ASSERT_EQ(store::LoadListFile(tree, Path()), store::ListFileLoad::FromFile);
+    EXPECT_EQ(support::NodesOf(tree), (KeyedTexts{{S("ZU01"), S("Ax")},
+                                                  {S("ZU02"), S("B")},
+                                                  {S("ZU01 01"), S("a http://a")},
+                                                  {S("ZU02 01"), S("b http://b")}}));
+}
+
 TEST_F(ListFile, AnEmptyListFileGivesAnEmptyTreeAndNoDefaultList) {
     support::WriteBytes(Path(), {});
     BookmarkTree tree;
