@@ -23,11 +23,11 @@ void RequireInvariants(const BookmarkTree& tree) {
     fuzzing::Require(broken.isEmpty(), qPrintable(broken));
 }
 
-QString WithoutEndSpaces(const QString& text) {
-    qsizetype end = text.size();
-    while (end > 0 && text[end - 1] == u' ')
-        --end;
-    return text.first(end);
+// Copies only a text that ends in a space, which few do, as a tree holds up to ten thousand.
+QString WithoutEndSpaces(QString text) {
+    while (text.endsWith(u' '))
+        text.chop(1);
+    return text;
 }
 
 } // namespace
@@ -46,8 +46,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     store::RenumberTree(tree);
     RequireInvariants(tree);
-    // A text read with a second separator after it may end in spaces, which a rebuild trims
-    // from its own entry line; nothing else changes.
+    // A text may end in spaces that stood before characters which the tree does not keep; a
+    // renumbering trims them from the text's entry line, and nothing else changes.
     for (auto& [key, text] : loaded)
         text = WithoutEndSpaces(text);
     fuzzing::Require(NodesOf(tree) == loaded, "a renumbering keeps every key and text");

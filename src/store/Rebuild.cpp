@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <span>
 
 namespace store {
 namespace {
@@ -58,10 +59,24 @@ void Rebuild(BookmarkTree& tree, qsizetype rows, const RawLineAt& rawLineAt) {
     // group line takes a copy of every URL line of its key, a file of many lines of one key
     // would make copies by the square of its size.
     const auto groupCount = std::min<std::size_t>(read.groups.size(), MaxNumber);
+    // The URL lines that each group takes, counted first so that the tree makes room for all
+    // of its nodes at once.
+    std::vector<std::span<const WorkLine* const>> urlsOfGroups(groupCount);
+    std::size_t nodeCount = groupCount;
+    for (std::size_t index = 0; index < groupCount; ++index) {
+        const auto found = urlsByGroupPart.constFind(read.groups[index].entry.key);
+        if (found == urlsByGroupPart.constEnd())
+            continue;
+        urlsOfGroups[index] =
+            std::span(*found).first(std::min<std::size_t>(found->size(), MaxNumber));
+        nodeCount += urlsOfGroups[index].size();
+    }
+
     std::vector<QString> groupKeys;
     groupKeys.reserve(groupCount);
     tree.BeginRebuild();
     tree.Clear();
+    tree.Reserve(static_cast<int>(nodeCount), static_cast<int>(groupCount));
     for (std::size_t index = 0; index < groupCount; ++index) {
         const WorkLine& group = read.groups[index];
         groupKeys.push_back(GroupKey(static_cast<int>(index) + 1));
@@ -70,15 +85,11 @@ void Rebuild(BookmarkTree& tree, qsizetype rows, const RawLineAt& rawLineAt) {
     // Every group first, then the URLs group by group: the collection order that a saved list
     // keeps.
     for (std::size_t index = 0; index < groupCount; ++index) {
-        const auto found = urlsByGroupPart.constFind(read.groups[index].entry.key);
-        if (found == urlsByGroupPart.constEnd())
-            continue;
-        const auto urlCount = std::min<std::size_t>(found->size(), MaxNumber);
-        for (std::size_t urlIndex = 0; urlIndex < urlCount; ++urlIndex) {
-            const WorkLine& url = *(*found)[urlIndex];
+        const std::span<const WorkLine* const> urls = urlsOfGroups[index];
+        for (std::size_t urlIndex = 0; urlIndex < urls.size(); ++urlIndex) {
             tree.AddChild(groupKeys[index],
-                          UrlKey(groupKeys[index], static_cast<int>(urlIndex) + 1), url.entry.text,
-                          url.identity);
+                          UrlKey(groupKeys[index], static_cast<int>(urlIndex) + 1),
+                          urls[urlIndex]->entry.text, urls[urlIndex]->identity);
         }
     }
     tree.EndRebuild();
