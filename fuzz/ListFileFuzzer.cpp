@@ -23,13 +23,6 @@ void RequireInvariants(const BookmarkTree& tree) {
     fuzzing::Require(broken.isEmpty(), qPrintable(broken));
 }
 
-// Copies only a text that ends in a space, which few do, as a tree holds up to ten thousand.
-QString WithoutEndSpaces(QString text) {
-    while (text.endsWith(u' '))
-        text.chop(1);
-    return text;
-}
-
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -42,14 +35,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     store::RebuildTree(tree,
                        store::ListLinesOfBytes(QByteArrayView(data, static_cast<qsizetype>(size))));
     RequireInvariants(tree);
-    Nodes loaded = NodesOf(tree);
+    const Nodes loaded = NodesOf(tree);
 
     store::RenumberTree(tree);
     RequireInvariants(tree);
-    // A text may end in spaces that stood before characters which the tree does not keep; a
-    // renumbering trims them from the text's entry line, and nothing else changes.
-    for (auto& [key, text] : loaded)
-        text = WithoutEndSpaces(text);
     fuzzing::Require(NodesOf(tree) == loaded, "a renumbering keeps every key and text");
 
     store::RebuildTree(reread, store::ListLinesOfBytes(store::ListFileBytes(tree)));

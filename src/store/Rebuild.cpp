@@ -2,6 +2,7 @@
 
 #include "store/BookmarkTree.h"
 #include "store/Keys.h"
+#include "store/OneLineText.h"
 #include "store/WorkLines.h"
 
 #include <QHash>
@@ -17,6 +18,15 @@ struct ReadLines {
     std::vector<WorkLine> groups;
     std::vector<WorkLine> urls;
 };
+
+// A saved line is read without the spaces at its end, so a text keeps none: not even those that
+// stood before characters that no text may hold, which would be lost only at the next start.
+QString KeptText(const QString& text) {
+    QString kept = OneLineText(text);
+    while (kept.endsWith(u' '))
+        kept.chop(1);
+    return kept;
+}
 
 // The raw line at `row` and the bookmark it stands for.
 using RawLineAt = std::function<std::pair<QString, BookmarkId>(qsizetype row)>;
@@ -34,6 +44,7 @@ ReadLines ReadEntryLines(qsizetype rows, const RawLineAt& rawLineAt) {
         std::optional<Entry> entry = SplitEntryLine(line);
         if (!entry)
             break;
+        entry->text = KeptText(entry->text);
         (IsUrlKey(entry->key) ? read.urls : read.groups)
             .push_back({std::move(line), std::move(*entry), identity});
     }
