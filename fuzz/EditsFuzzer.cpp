@@ -217,13 +217,15 @@ Expected ApplyEdit(BookmarkTree& tree, const Shape& before, FuzzedDataProvider& 
     return {before, std::nullopt};
 }
 
-void RequireEditDone(const BookmarkTree& tree, Expected expected) {
-    const Shape shape = fuzzing::ShapeOf(tree);
+// Gives the shape that the edit left, which the next edit starts from.
+Shape RequireEditDone(const BookmarkTree& tree, Expected expected) {
+    Shape shape = fuzzing::ShapeOf(tree);
     if (expected.anyText && shape.size() == expected.shape.size() &&
         shape[expected.anyText->group].urls.size() ==
             expected.shape[expected.anyText->group].urls.size())
         TextAt(expected.shape, *expected.anyText) = TextAt(shape, *expected.anyText);
     fuzzing::Require(shape == expected.shape, "an edit changes only what it should");
+    return shape;
 }
 
 // The list file holds each text in the ANSI code page: a character outside it is read back as
@@ -234,12 +236,20 @@ fuzzing::Nodes AsTheFileHoldsThem(fuzzing::Nodes nodes) {
     return nodes;
 }
 
-void RequireReadBack(const BookmarkTree& tree, BookmarkTree& reread) {
+// The saved file, and so what reads back, follows from the keys and texts alone: after an edit
+// that changed none of them (a selection, a refused edit) there is nothing new to read back,
+// and a full tree is not rebuilt again for it.
+void RequireReadBack(const BookmarkTree& tree, BookmarkTree& reread,
+                     std::optional<fuzzing::Nodes>& readBack) {
+    fuzzing::Nodes nodes = fuzzing::NodesOf(tree);
+    if (nodes == readBack)
+        return;
     store::RebuildTree(reread, store::ListLinesOfBytes(store::ListFileBytes(tree)));
     const QString broken = support::BrokenInvariant(reread);
     fuzzing::Require(broken.isEmpty(), qPrintable(broken));
-    fuzzing::Require(fuzzing::NodesOf(reread) == AsTheFileHoldsThem(fuzzing::NodesOf(tree)),
+    fuzzing::Require(fuzzing::NodesOf(reread) == AsTheFileHoldsThem(nodes),
                      "a saved tree reads back with every key and text");
+    readBack = std::move(nodes);
 }
 
 } // namespace
@@ -253,11 +263,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     FuzzedDataProvider input(data, size);
     Shape shape;
+    std::optional<fuzzing::Nodes> readBack;
     for (int edit = 0; edit < MaxEdits && input.remaining_bytes() > 0; ++edit) {
         Expected expected = ApplyEdit(tree, shape, input);
-        RequireEditDone(tree, std::move(expected));
-        RequireReadBack(tree, *rereadLoan);
-        shape = fuzzing::ShapeOf(tree);
+        shape = RequireEditDone(tree, std::move(expected));
+        RequireReadBack(tree, *rereadLoan, readBack);
     }
     return 0;
 }

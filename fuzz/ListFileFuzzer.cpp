@@ -23,13 +23,6 @@ void RequireInvariants(const BookmarkTree& tree) {
     fuzzing::Require(broken.isEmpty(), qPrintable(broken));
 }
 
-QString WithoutEndSpaces(const QString& text) {
-    qsizetype end = text.size();
-    while (end > 0 && text[end - 1] == u' ')
-        --end;
-    return text.first(end);
-}
-
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -42,14 +35,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     store::RebuildTree(tree,
                        store::ListLinesOfBytes(QByteArrayView(data, static_cast<qsizetype>(size))));
     RequireInvariants(tree);
-    Nodes loaded = NodesOf(tree);
+    const Nodes loaded = NodesOf(tree);
 
     store::RenumberTree(tree);
     RequireInvariants(tree);
-    // A text read with a second separator after it may end in spaces, which a rebuild trims
-    // from its own entry line; nothing else changes.
-    for (auto& [key, text] : loaded)
-        text = WithoutEndSpaces(text);
     fuzzing::Require(NodesOf(tree) == loaded, "a renumbering keeps every key and text");
 
     store::RebuildTree(reread, store::ListLinesOfBytes(store::ListFileBytes(tree)));

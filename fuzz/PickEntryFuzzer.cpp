@@ -25,8 +25,11 @@ void CheckFavoritesPick(const QString& entry, const importing::Pick& pick) {
 
 void CheckBrowserPick(const QString& entry, const importing::Pick& pick) {
     fuzzing::Require(!pick.name, "a browser pick leaves the name alone");
-    const bool http = entry.startsWith(QLatin1String("http://"), Qt::CaseInsensitive);
-    fuzzing::Require(pick.url.has_value() == http, "a browser entry is taken when it is http");
+    // Secure addresses are taken as plain ones are.
+    const bool web = entry.startsWith(QLatin1String("http://"), Qt::CaseInsensitive) ||
+                     entry.startsWith(QLatin1String("https://"), Qt::CaseInsensitive);
+    fuzzing::Require(pick.url.has_value() == web,
+                     "a browser entry is taken when it is http or https");
     fuzzing::Require(!pick.url || *pick.url == entry, "a browser entry is taken whole");
 }
 

@@ -89,6 +89,13 @@ void BookmarkTree::Clear() {
         endResetModel();
 }
 
+void BookmarkTree::Reserve(int nodes, int roots) {
+    nodes_.reserve(nodes);
+    roots_.reserve(roots);
+    byKey_.reserve(nodes);
+    byId_.reserve(nodes);
+}
+
 BookmarkNode* BookmarkTree::Item(int index) const {
     if (index < 1 || index > Count())
         return nullptr;

@@ -31,6 +31,9 @@ public:
     // Removes the node at the 1-based `index` with everything below it.
     void Remove(int index);
     void Clear();
+    // Makes room for `nodes` nodes, `roots` of them at the root, so that a rebuild of a full
+    // list grows none of the tree's tables step by step.
+    void Reserve(int nodes, int roots);
     int Count() const { return static_cast<int>(nodes_.size()); }
     // The node at the 1-based `index` in collection order, or null.
     BookmarkNode* Item(int index) const;

@@ -2,12 +2,14 @@
 
 #include "store/BookmarkTree.h"
 #include "store/Keys.h"
+#include "store/OneLineText.h"
 #include "store/WorkLines.h"
 
 #include <QHash>
 
 #include <algorithm>
 #include <functional>
+#include <span>
 
 namespace store {
 namespace {
@@ -16,6 +18,15 @@ struct ReadLines {
     std::vector<WorkLine> groups;
     std::vector<WorkLine> urls;
 };
+
+// A saved line is read without the spaces at its end, so a text keeps none: not even those that
+// stood before characters that no text may hold, which would be lost only at the next start.
+QString KeptText(const QString& text) {
+    QString kept = OneLineText(text);
+    while (kept.endsWith(u' '))
+        kept.chop(1);
+    return kept;
+}
 
 // The raw line at `row` and the bookmark it stands for.
 using RawLineAt = std::function<std::pair<QString, BookmarkId>(qsizetype row)>;
@@ -33,6 +44,7 @@ ReadLines ReadEntryLines(qsizetype rows, const RawLineAt& rawLineAt) {
         std::optional<Entry> entry = SplitEntryLine(line);
         if (!entry)
             break;
+        entry->text = KeptText(entry->text);
         (IsUrlKey(entry->key) ? read.urls : read.groups)
             .push_back({std::move(line), std::move(*entry), identity});
     }
@@ -58,10 +70,24 @@ void Rebuild(BookmarkTree& tree, qsizetype rows, const RawLineAt& rawLineAt) {
     // group line takes a copy of every URL line of its key, a file of many lines of one key
     // would make copies by the square of its size.
     const auto groupCount = std::min<std::size_t>(read.groups.size(), MaxNumber);
+    // The URL lines that each group takes, counted first so that the tree makes room for all
+    // of its nodes at once.
+    std::vector<std::span<const WorkLine* const>> urlsOfGroups(groupCount);
+    std::size_t nodeCount = groupCount;
+    for (std::size_t index = 0; index < groupCount; ++index) {
+        const auto found = urlsByGroupPart.constFind(read.groups[index].entry.key);
+        if (found == urlsByGroupPart.constEnd())
+            continue;
+        urlsOfGroups[index] =
+            std::span(*found).first(std::min<std::size_t>(found->size(), MaxNumber));
+        nodeCount += urlsOfGroups[index].size();
+    }
+
     std::vector<QString> groupKeys;
     groupKeys.reserve(groupCount);
     tree.BeginRebuild();
     tree.Clear();
+    tree.Reserve(static_cast<int>(nodeCount), static_cast<int>(groupCount));
     for (std::size_t index = 0; index < groupCount; ++index) {
         const WorkLine& group = read.groups[index];
         groupKeys.push_back(GroupKey(static_cast<int>(index) + 1));
@@ -70,15 +96,11 @@ void Rebuild(BookmarkTree& tree, qsizetype rows, const RawLineAt& rawLineAt) {
     // Every group first, then the URLs group by group: the collection order that a saved list
     // keeps.
     for (std::size_t index = 0; index < groupCount; ++index) {
-        const auto found = urlsByGroupPart.constFind(read.groups[index].entry.key);
-        if (found == urlsByGroupPart.constEnd())
-            continue;
-        const auto urlCount = std::min<std::size_t>(found->size(), MaxNumber);
-        for (std::size_t urlIndex = 0; urlIndex < urlCount; ++urlIndex) {
-            const WorkLine& url = *(*found)[urlIndex];
+        const std::span<const WorkLine* const> urls = urlsOfGroups[index];
+        for (std::size_t urlIndex = 0; urlIndex < urls.size(); ++urlIndex) {
             tree.AddChild(groupKeys[index],
-                          UrlKey(groupKeys[index], static_cast<int>(urlIndex) + 1), url.entry.text,
-                          url.identity);
+                          UrlKey(groupKeys[index], static_cast<int>(urlIndex) + 1),
+                          urls[urlIndex]->entry.text, urls[urlIndex]->identity);
         }
     }
     tree.EndRebuild();
