@@ -6,6 +6,7 @@
 // parse its session, parse Chromium's bookmarks and replay its session.
 
 #include "ChromiumProfile.h"
+#include "RatioReporter.h"
 #include "import/BookmarkEntries.h"
 #include "import/FavoritesScan.h"
 #include "platform/BrowserShellWindows.h"
@@ -19,10 +20,9 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTemporaryDir>
+
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
-#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -133,29 +133,6 @@ void Floor(benchmark::State& state) {
     }
 }
 
-// The console report, then how many times the floor the fill takes. With repetitions the
-// medians are compared.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs) {
-            if (run.run_type == Run::RT_Iteration || run.aggregate_name == "median")
-                seconds_[run.run_name.str()] = run.GetAdjustedRealTime();
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-
-    void Finalize() override {
-        ConsoleReporter::Finalize();
-        if (seconds_.contains(FillName) && seconds_.contains(FloorName) && seconds_[FloorName] > 0)
-            std::printf("fill / floor: %.2f (aim: at most 2, and under 200 ms)\n",
-                        seconds_[FillName] / seconds_[FloorName]);
-    }
-
-private:
-    std::map<std::string, double> seconds_;
-};
-
 } // namespace
 
 int main(int argc, char* argv[]) {
@@ -165,7 +142,7 @@ int main(int argc, char* argv[]) {
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
-    RatioReporter reporter;
+    RatioReporter reporter({{FillName, FloorName, "at most 2, and under 200 ms"}});
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     return 0;

@@ -3,16 +3,16 @@
 // find the profile, read the files the same way and add the parsing and the replay.
 
 #include "ChromiumProfile.h"
+#include "RatioReporter.h"
 #include "browsers/ChromiumBookmarks.h"
 #include "browsers/ChromiumOpenWindows.h"
 
 #include <QCoreApplication>
 #include <QFile>
 #include <QTemporaryDir>
+
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
-#include <map>
 #include <optional>
 #include <string>
 
@@ -96,31 +96,6 @@ void Floor(benchmark::State& state) {
     }
 }
 
-// The console report, and then how many times the floor the readers take. With repetitions the
-// medians are compared.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs) {
-            if (run.run_type == Run::RT_Iteration || run.aggregate_name == "median")
-                seconds_[run.run_name.str()] = run.GetAdjustedRealTime();
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-
-    void Finalize() override {
-        ConsoleReporter::Finalize();
-        if (seconds_.contains(BothName) && seconds_.contains(FloorName) &&
-            seconds_[FloorName] > 0) {
-            std::printf("both readers / %s: %.1f\n", FloorName,
-                        seconds_[BothName] / seconds_[FloorName]);
-        }
-    }
-
-private:
-    std::map<std::string, double> seconds_;
-};
-
 } // namespace
 
 int main(int argc, char* argv[]) {
@@ -132,7 +107,7 @@ int main(int argc, char* argv[]) {
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
-    RatioReporter reporter;
+    RatioReporter reporter({{BothName, FloorName, ""}});
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     return 0;

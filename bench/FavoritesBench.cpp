@@ -3,17 +3,17 @@
 // fill uses too, and one with the standard library and the system's own calls, the lowest floor.
 // The fill does the same file work and adds the name order, the INI reading and the entries.
 
+#include "RatioReporter.h"
 #include "import/FavoritesScan.h"
 
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QTemporaryDir>
+
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
 #include <filesystem>
-#include <map>
 #include <string>
 
 #include <fcntl.h>
@@ -134,32 +134,6 @@ void SystemWalk(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * Shortcuts);
 }
 
-// The console report, and then how many times each floor the fill takes. With repetitions the
-// medians are compared.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs) {
-            if (run.run_type == Run::RT_Iteration || run.aggregate_name == "median")
-                seconds_[run.run_name.str()] = run.GetAdjustedRealTime();
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-
-    void Finalize() override {
-        ConsoleReporter::Finalize();
-        for (const char* walk : {QtWalkName, SystemWalkName}) {
-            if (seconds_.contains(FillName) && seconds_.contains(walk) && seconds_[walk] > 0) {
-                std::printf("fill / %s: %.2f (aim: at most 2)\n", walk,
-                            seconds_[FillName] / seconds_[walk]);
-            }
-        }
-    }
-
-private:
-    std::map<std::string, double> seconds_;
-};
-
 } // namespace
 
 int main(int argc, char* argv[]) {
@@ -169,7 +143,8 @@ int main(int argc, char* argv[]) {
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
-    RatioReporter reporter;
+    RatioReporter reporter(
+        {{FillName, QtWalkName, "at most 2"}, {FillName, SystemWalkName, "at most 2"}});
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     return 0;
