@@ -56,13 +56,9 @@ protected:
         ASSERT_TRUE(Xdotool(Display(), xdotoolArguments, error)) << error;
     }
 
-    // Clicks at a place inside the window, in pixels from its top left corner inside the frame.
     void ClickIn(const QString& window, int x, int y) const {
         std::string error;
-        const std::optional<Geometry> inside = WindowGeometry(Display(), window, error);
-        ASSERT_TRUE(inside) << error;
-        Run({u"mousemove"_s, u"--sync"_s, QString::number(inside->x + x),
-             QString::number(inside->y + y), u"click"_s, u"1"_s});
+        ASSERT_TRUE(support::ClickIn(Display(), window, x, y, error)) << error;
     }
 
     // The main window's frame stands at the top of the screen, 400 twips from its right edge.

@@ -162,6 +162,14 @@ std::optional<Geometry> WindowGeometry(const QString& display, const QString& wi
                     values.value(u"Height"_s)};
 }
 
+bool ClickIn(const QString& display, const QString& window, int x, int y, std::string& error) {
+    const std::optional<Geometry> inside = WindowGeometry(display, window, error);
+    return inside && Xdotool(display,
+                             {u"mousemove"_s, u"--sync"_s, QString::number(inside->x + x),
+                              QString::number(inside->y + y), u"click"_s, u"1"_s},
+                             error);
+}
+
 std::optional<Geometry> FrameGeometry(const QString& display, const QString& window,
                                       std::string& error) {
     std::optional<Geometry> geometry = WindowGeometry(display, window, error);

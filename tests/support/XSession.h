@@ -71,6 +71,9 @@ struct Geometry {
 std::optional<Geometry> WindowGeometry(const QString& display, const QString& window,
                                        std::string& error);
 
+// Clicks at a place inside the window, in pixels from its top left corner inside the frame.
+bool ClickIn(const QString& display, const QString& window, int x, int y, std::string& error);
+
 // The window's outer bounds: with the frame and title bar that the window manager adds.
 std::optional<Geometry> FrameGeometry(const QString& display, const QString& window,
                                       std::string& error);
