@@ -96,7 +96,7 @@ int main(int argc, char* argv[]) {
         std::fprintf(stderr, "tarnwick: %s\n", qPrintable(commandLine.error));
         return 2;
     }
-    QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/tarnwick-256.png")));
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/tarnwick-64.png")));
     QApplication::setApplicationName(QStringLiteral("Tarnwick"));
     QApplication::setApplicationVersion(QStringLiteral(TARNWICK_VERSION));
     platform::UseProgramFont();

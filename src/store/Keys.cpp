@@ -33,12 +33,20 @@ QString EntryLine(const QString& key, const QString& text) {
     return key + EntrySeparator + text;
 }
 
+qsizetype IndexOfSeparator(QStringView text, qsizetype from) {
+    for (qsizetype at = text.indexOf(u'\\', from); at >= 0; at = text.indexOf(u'\\', at + 1)) {
+        if (text.sliced(at).startsWith(EntrySeparator))
+            return at;
+    }
+    return -1;
+}
+
 std::optional<Entry> SplitEntryLine(QStringView line) {
-    const qsizetype first = line.indexOf(EntrySeparator);
+    const qsizetype first = IndexOfSeparator(line);
     if (first < 0)
         return std::nullopt;
     const qsizetype textStart = first + EntrySeparator.size();
-    const qsizetype second = line.indexOf(EntrySeparator, textStart);
+    const qsizetype second = IndexOfSeparator(line, textStart);
     if (second < 0)
         return Entry{line.left(first).toString(), line.sliced(textStart).toString()};
     // A text cut at a second separator loses its end spaces, as the whole line does: the next

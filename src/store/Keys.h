@@ -24,6 +24,9 @@ bool IsUrlKey(QStringView key);
 QString GroupPart(const QString& key);
 
 QString EntryLine(const QString& key, const QString& text);
+// Where the first separator at or after `from` begins, or -1. Quicker than a search for the
+// whole separator: most texts hold no backslash at all.
+qsizetype IndexOfSeparator(QStringView text, qsizetype from = 0);
 
 struct Entry {
     QString key;

@@ -8,6 +8,11 @@ namespace store {
 namespace {
 
 bool IsNotText(QChar character) {
+    // Nearly every character of a list is Latin-1, whose control characters are known; asking
+    // the Unicode tables for each would be most of a full list's load.
+    const char16_t code = character.unicode();
+    if (code < 0x100)
+        return code < 0x20 || (code >= 0x7F && code <= 0x9F);
     switch (character.category()) {
     case QChar::Other_Control:
     case QChar::Separator_Line:
@@ -21,7 +26,7 @@ bool IsNotText(QChar character) {
 } // namespace
 
 QString OneLineText(const QString& text) {
-    if (std::none_of(text.cbegin(), text.cend(), IsNotText) && !text.contains(EntrySeparator))
+    if (std::none_of(text.cbegin(), text.cend(), IsNotText) && IndexOfSeparator(text) < 0)
         return text;
     QString kept = text;
     kept.removeIf(IsNotText);

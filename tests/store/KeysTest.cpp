@@ -50,6 +50,22 @@ TEST(Keys, EntryLineSplitsIntoItsFirstTwoFields) {
     }
 }
 
+// The separator is found where a search for the whole of it finds it, also among backslashes
+// that begin no separator and where two separators overlap.
+TEST(Keys, SeparatorIsFoundWhereAWholeSearchFindsIt) {
+    const char* const texts[] = {
+        "",         "\\\\",         "\\*",        "\\*\\",      "a\\*\\b\\*\\c", "\\\\*\\x",
+        "\\*\\*\\", "\\x\\*x\\*\\", "http://a/b", "a\\b\\c\\*", "\\*\\\\*\\",    "ab\\*\\\\\\*",
+    };
+    for (const char* text : texts) {
+        const QString string = QString::fromLatin1(text);
+        for (qsizetype from = 0; from <= string.size(); ++from)
+            EXPECT_EQ(store::IndexOfSeparator(string, from),
+                      string.indexOf(store::EntrySeparator, from))
+                << text << " from " << from;
+    }
+}
+
 TEST(Keys, TrimmingRemovesSpacesOnlyAtBothEnds) {
     EXPECT_EQ(store::TrimSpaces(u"  a b  "), QStringLiteral("a b"));
     EXPECT_EQ(store::TrimSpaces(u"   "), QString());

@@ -69,8 +69,9 @@ INSTANTIATE_TEST_SUITE_P(
         TextCase{"UnicodeLineAndParagraphSeparatorsAreDropped", u"A\u2028B\u2029C"_s, u"ABC"_s},
         TextCase{"TheFieldSeparatorIsDropped", u"a\\*\\b"_s, u"ab"_s},
         TextCase{"ASeparatorThatDroppingMakesIsDroppedToo", u"a\\\\*\\*\\b"_s, u"ab"_s},
-        TextCase{"TextAndItsSpacesStayAsTheyAre", u" Caf\u00e9  \u20ac"_s,
-                 u" Caf\u00e9  \u20ac"_s}),
+        TextCase{"TextAndItsSpacesStayAsTheyAre", u" Caf\u00e9  \u20ac"_s, u" Caf\u00e9  \u20ac"_s},
+        TextCase{"LatinOneCharactersAfterTheControlsStay", u"A\u00a0B\u00adC\u00ff"_s,
+                 u"A\u00a0B\u00adC\u00ff"_s}),
     [](const testing::TestParamInfo<TextCase>& param) { return std::string(param.param.name); });
 
 } // namespace
