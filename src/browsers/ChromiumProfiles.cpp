@@ -1,5 +1,6 @@
 #include "browsers/ChromiumProfiles.h"
 
+#include "browsers/FlatpakApps.h"
 #include "browsers/ProcessAlive.h"
 
 #include <QDir>
@@ -8,6 +9,7 @@
 #include <algorithm>
 #include <array>
 #include <tuple>
+#include <utility>
 
 #include <climits>
 #include <unistd.h>
@@ -29,6 +31,17 @@ constexpr std::array BrowserFolderNames{
     "microsoft-edge-dev"_L1,
     "vivaldi"_L1,
     "vivaldi-snapshot"_L1,
+};
+
+// The browsers of Flathub by their application ids, each with its folder inside the sandbox's
+// configuration folder, ~/.var/app/<id>/config.
+constexpr std::array FlatpakBrowsers{
+    std::pair{"org.chromium.Chromium"_L1, "chromium"_L1},
+    std::pair{"io.github.ungoogled_software.ungoogled_chromium"_L1, "chromium"_L1},
+    std::pair{"com.google.Chrome"_L1, "google-chrome"_L1},
+    std::pair{"com.brave.Browser"_L1, "BraveSoftware/Brave-Browser"_L1},
+    std::pair{"com.microsoft.Edge"_L1, "microsoft-edge"_L1},
+    std::pair{"com.vivaldi.Vivaldi"_L1, "vivaldi"_L1},
 };
 
 QString ConfigFolder(const QString& homeFolder) {
@@ -63,13 +76,17 @@ QString ThisHostName() {
 
 QStringList ChromiumBrowserFolders(const QString& homeFolder) {
     QStringList roots{ConfigFolder(homeFolder), homeFolder + u"/snap/chromium/common"_s};
-    QStringList folders;
+    QStringList candidates;
     for (const QString& root : roots) {
-        for (const QLatin1String name : BrowserFolderNames) {
-            const QString folder = root + u'/' + name;
-            if (QFileInfo(folder).isDir())
-                folders.append(folder);
-        }
+        for (const QLatin1String name : BrowserFolderNames)
+            candidates.append(root + u'/' + name);
+    }
+    for (const auto& [appId, name] : FlatpakBrowsers)
+        candidates.append(homeFolder + u"/.var/app/"_s + appId + u"/config/"_s + name);
+    QStringList folders;
+    for (const QString& folder : candidates) {
+        if (QFileInfo(folder).isDir())
+            folders.append(folder);
     }
     return folders;
 }
@@ -96,7 +113,11 @@ bool ChromiumBrowserRuns(const QString& browserFolder) {
         return false;
     bool isNumber = false;
     const qint64 pid = text.sliced(dash + 1).toLongLong(&isNumber);
-    return isNumber && text.first(dash) == ThisHostName() && ProcessIsAlive(pid);
+    if (!isNumber || text.first(dash) != ThisHostName())
+        return false;
+    if (const std::optional<QString> appId = FlatpakAppOfPath(browserFolder))
+        return FlatpakAppRuns(*appId);
+    return ProcessIsAlive(pid);
 }
 
 } // namespace browsers

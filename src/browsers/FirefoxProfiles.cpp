@@ -1,6 +1,7 @@
 #include "browsers/FirefoxProfiles.h"
 
 #include "browsers/BrowserFile.h"
+#include "browsers/FlatpakApps.h"
 #include "browsers/ProcessAlive.h"
 
 #include <QDir>
@@ -106,7 +107,11 @@ bool ProfileInUse(const QString& profileFolder) {
         return false;
     bool isNumber = false;
     const qint64 pid = text.sliced(marker + 2).toLongLong(&isNumber);
-    return isNumber && ProcessIsAlive(pid);
+    if (!isNumber)
+        return false;
+    if (const std::optional<QString> appId = FlatpakAppOfPath(profileFolder))
+        return FlatpakAppRuns(*appId);
+    return ProcessIsAlive(pid);
 }
 
 } // namespace browsers

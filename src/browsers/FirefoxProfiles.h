@@ -18,7 +18,8 @@ QStringList ProfilesOfIni(const QByteArray& profilesIni, const QString& root);
 QStringList FirefoxProfiles(const QString& homeFolder);
 
 // Whether a running browser holds the profile: its "lock" link reads "<address>:+<pid>" and that
-// process lives. A lock left behind by a browser that was killed names a process that is gone.
+// process lives (for a profile of a browser installed with Flatpak: a sandbox of its application
+// runs). A lock left behind by a browser that was killed names a process that is gone.
 bool ProfileInUse(const QString& profileFolder);
 
 } // namespace browsers

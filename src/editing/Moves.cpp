@@ -32,12 +32,11 @@ std::optional<QString> GroupExchange(store::BookmarkTree& tree, const QString& o
             key = otherKey + key.mid(keyLength);
         else if (key.left(keyLength) == otherKey)
             key = ownKey + key.mid(keyLength);
-        QString line = store::EntryLine(key, node.Text());
-        store::Entry entry = *store::SplitEntryLine(line);
+        std::optional<store::WorkLine> line =
+            store::ToWorkLine(store::EntryLine(key, node.Text()), node.Id());
         // The kind goes by the key, as in a rebuild, so that a group whose name holds a space
         // keeps its place and its URLs.
-        (store::IsUrlKey(key) ? urlLines : groupLines)
-            .push_back({std::move(line), std::move(entry), node.Id()});
+        (store::IsUrlKey(key) ? urlLines : groupLines).push_back(std::move(*line));
     }
     store::SortWorkLines(groupLines);
     store::SortWorkLines(urlLines);
@@ -45,9 +44,11 @@ std::optional<QString> GroupExchange(store::BookmarkTree& tree, const QString& o
     tree.BeginRebuild();
     tree.Clear();
     for (const store::WorkLine& group : groupLines)
-        tree.AddRoot(group.entry.key, group.entry.text, group.identity);
-    for (const store::WorkLine& url : urlLines)
-        tree.AddChild(store::GroupPart(url.entry.key), url.entry.key, url.entry.text, url.identity);
+        tree.AddRoot(group.Key().toString(), group.text, group.identity);
+    for (const store::WorkLine& url : urlLines) {
+        const QString key = url.Key().toString();
+        tree.AddChild(store::GroupPart(key), key, url.text, url.identity);
+    }
     tree.EndRebuild();
 
     if (tree.Count() < 2)

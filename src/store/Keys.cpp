@@ -41,20 +41,20 @@ qsizetype IndexOfSeparator(QStringView text, qsizetype from) {
     return -1;
 }
 
-std::optional<Entry> SplitEntryLine(QStringView line) {
+std::optional<EntryFields> FindEntryFields(QStringView line) {
     const qsizetype first = IndexOfSeparator(line);
     if (first < 0)
         return std::nullopt;
     const qsizetype textStart = first + EntrySeparator.size();
     const qsizetype second = IndexOfSeparator(line, textStart);
     if (second < 0)
-        return Entry{line.left(first).toString(), line.sliced(textStart).toString()};
+        return EntryFields{first, line.sliced(textStart)};
     // A text cut at a second separator loses its end spaces, as the whole line does: the next
     // start would not find them in the saved line either.
     QStringView text = line.sliced(textStart, second - textStart);
     while (text.endsWith(u' '))
         text.chop(1);
-    return Entry{line.left(first).toString(), text.toString()};
+    return EntryFields{first, text};
 }
 
 namespace {

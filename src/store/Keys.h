@@ -28,13 +28,14 @@ QString EntryLine(const QString& key, const QString& text);
 // whole separator: most texts hold no backslash at all.
 qsizetype IndexOfSeparator(QStringView text, qsizetype from = 0);
 
-struct Entry {
-    QString key;
-    QString text;
+// The first two fields of a line split at every separator: the length of the key, which begins
+// the line, and a view of the text. A line without a separator gives none. Whatever follows a
+// second separator is dropped.
+struct EntryFields {
+    qsizetype keyLength;
+    QStringView text;
 };
-// The first two fields of a line split at every separator; a line without a separator gives
-// none. Whatever follows a second separator is dropped.
-std::optional<Entry> SplitEntryLine(QStringView line);
+std::optional<EntryFields> FindEntryFields(QStringView line);
 
 // Removes the space characters (and only them) at both ends. A string that has none there is
 // given back shared, without a copy.

@@ -40,13 +40,11 @@ ReadLines ReadEntryLines(qsizetype rows, const RawLineAt& rawLineAt) {
     read.urls.reserve(std::min<qsizetype>(rows, MaxNumber * MaxNumber));
     for (qsizetype row = 0; row < rows; ++row) {
         auto [raw, identity] = rawLineAt(row);
-        QString line = TrimSpaces(raw);
-        std::optional<Entry> entry = SplitEntryLine(line);
-        if (!entry)
+        std::optional<WorkLine> line = ToWorkLine(TrimSpaces(raw), identity);
+        if (!line)
             break;
-        entry->text = KeptText(entry->text);
-        (IsUrlKey(entry->key) ? read.urls : read.groups)
-            .push_back({std::move(line), std::move(*entry), identity});
+        line->text = KeptText(line->text);
+        (IsUrlKey(line->Key()) ? read.urls : read.groups).push_back(std::move(*line));
     }
     SortWorkLines(read.groups);
     SortWorkLines(read.urls);
@@ -61,7 +59,7 @@ void Rebuild(BookmarkTree& tree, qsizetype rows, const RawLineAt& rawLineAt) {
     // list makes no copy of a key to find a URL's group.
     QHash<QStringView, std::vector<const WorkLine*>> urlsByGroupPart;
     for (const WorkLine& url : read.urls) {
-        const QStringView key = url.entry.key;
+        const QStringView key = url.Key();
         urlsByGroupPart[key.first(key.indexOf(u' '))].push_back(&url);
     }
 
@@ -75,7 +73,7 @@ void Rebuild(BookmarkTree& tree, qsizetype rows, const RawLineAt& rawLineAt) {
     std::vector<std::span<const WorkLine* const>> urlsOfGroups(groupCount);
     std::size_t nodeCount = groupCount;
     for (std::size_t index = 0; index < groupCount; ++index) {
-        const auto found = urlsByGroupPart.constFind(read.groups[index].entry.key);
+        const auto found = urlsByGroupPart.constFind(read.groups[index].Key());
         if (found == urlsByGroupPart.constEnd())
             continue;
         urlsOfGroups[index] =
@@ -91,7 +89,7 @@ void Rebuild(BookmarkTree& tree, qsizetype rows, const RawLineAt& rawLineAt) {
     for (std::size_t index = 0; index < groupCount; ++index) {
         const WorkLine& group = read.groups[index];
         groupKeys.push_back(GroupKey(static_cast<int>(index) + 1));
-        tree.AddRoot(groupKeys.back(), group.entry.text, group.identity);
+        tree.AddRoot(groupKeys.back(), group.text, group.identity);
     }
     // Every group first, then the URLs group by group: the collection order that a saved list
     // keeps.
@@ -100,7 +98,7 @@ void Rebuild(BookmarkTree& tree, qsizetype rows, const RawLineAt& rawLineAt) {
         for (std::size_t urlIndex = 0; urlIndex < urls.size(); ++urlIndex) {
             tree.AddChild(groupKeys[index],
                           UrlKey(groupKeys[index], static_cast<int>(urlIndex) + 1),
-                          urls[urlIndex]->entry.text, urls[urlIndex]->identity);
+                          urls[urlIndex]->text, urls[urlIndex]->identity);
         }
     }
     tree.EndRebuild();

@@ -23,7 +23,7 @@ bool IsDigit(QChar character) {
 
 // The number that a key of the form the program writes stands for: "ZU07" is 7, "ZU07 12" is
 // 712. Other keys have none.
-std::optional<int> StandardKeyNumber(const QString& key, qsizetype length) {
+std::optional<int> StandardKeyNumber(QStringView key, qsizetype length) {
     if (key.size() != length || key[0] != u'Z' || key[1] != u'U' || !IsDigit(key[2]) ||
         !IsDigit(key[3]))
         return std::nullopt;
@@ -40,13 +40,13 @@ std::optional<int> StandardKeyNumber(const QString& key, qsizetype length) {
 // lists that the program writes are always of this kind, and a bucket per number sorts them in
 // one pass. Any other list gets the full collation.
 bool SortByStandardKeys(std::vector<WorkLine>& lines) {
-    const qsizetype length = lines.front().entry.key.size();
+    const qsizetype length = lines.front().keyLength;
     if (length != GroupKeyLength && length != UrlKeyLength)
         return false;
     std::vector<int> numbers;
     numbers.reserve(lines.size());
     for (const WorkLine& line : lines) {
-        const std::optional<int> number = StandardKeyNumber(line.entry.key, length);
+        const std::optional<int> number = StandardKeyNumber(line.Key(), length);
         if (!number)
             return false;
         numbers.push_back(*number);
@@ -79,6 +79,14 @@ bool SortByStandardKeys(std::vector<WorkLine>& lines) {
 }
 
 } // namespace
+
+std::optional<WorkLine> ToWorkLine(QString line, BookmarkId identity) {
+    const std::optional<EntryFields> fields = FindEntryFields(line);
+    if (!fields)
+        return std::nullopt;
+    QString text = fields->text.toString();
+    return WorkLine{std::move(line), fields->keyLength, std::move(text), identity};
+}
 
 const QCollator& WorkListCollator() {
     static const QCollator collator = [] {

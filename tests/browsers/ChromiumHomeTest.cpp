@@ -4,6 +4,7 @@
 #include "support/ChromiumSessionWriter.h"
 #include "support/ListFiles.h"
 #include "support/Printing.h"
+#include "support/RuntimeFolder.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -206,6 +207,36 @@ TEST_F(ChromiumHome, ListsTheBookmarksOfEveryProfileWhetherTheBrowserRunsOrNot) 
         {u"Snap"_s, u"https://snap/"_s},
     };
     EXPECT_EQ(browsers::ChromiumBookmarks(home.path()), expected);
+}
+
+// A browser installed with Flatpak: its bookmarks are listed as any other's, and its tabs while
+// a sandbox of its application runs, whatever process id of the sandbox its lock names.
+TEST_F(ChromiumHome, ReadsTheBrowsersInstalledWithFlatpak) {
+    support::RuntimeFolder runtime;
+    ASSERT_TRUE(runtime.IsValid());
+    const QString chromium = home.filePath(u".var/app/org.chromium.Chromium/config/chromium"_s);
+    Write(home.filePath(
+              u".var/app/com.brave.Browser/config/BraveSoftware/Brave-Browser/Default/Bookmarks"_s),
+          BookmarksFile("Brave", "https://brave/"));
+    Write(chromium + u"/Default/Bookmarks"_s, BookmarksFile("Sandboxed", "https://sandboxed/"));
+    Write(Config(u"chromium/Default/Bookmarks"_s), BookmarksFile("Native", "https://native/"));
+    Session(chromium + u"/Default"_s, u"Session_1"_s, OneWindow({"https://open/"}));
+    Lock(chromium, HostName() + u"-2"_s);
+
+    const std::vector<BrowserBookmark> expected = {
+        {u"Native"_s, u"https://native/"_s},
+        {u"Sandboxed"_s, u"https://sandboxed/"_s},
+        {u"Brave"_s, u"https://brave/"_s},
+    };
+    EXPECT_EQ(browsers::ChromiumBookmarks(home.path()), expected);
+    EXPECT_TRUE(browsers::ChromiumOpenWindows(home.path()).empty()) << "no sandbox runs";
+
+    runtime.AddFlatpakInstance(u"3"_s, "[Application]\nname=org.chromium.Chromium\n",
+                               QByteArray::number(QCoreApplication::applicationPid()));
+    EXPECT_EQ(browsers::ChromiumOpenWindows(home.path()),
+              std::vector<WindowTabs>{{u"https://open/"_s}});
+    Lock(chromium, u"elsewhere.example-2"_s);
+    EXPECT_TRUE(browsers::ChromiumOpenWindows(home.path()).empty()) << "another host's lock";
 }
 
 TEST_F(ChromiumHome, FollowsTheConfigurationFolderOfTheEnvironment) {

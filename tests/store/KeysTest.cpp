@@ -41,11 +41,12 @@ TEST(Keys, EntryLineSplitsIntoItsFirstTwoFields) {
         {"", false, "", ""},
     };
     for (const Case& c : cases) {
-        const auto entry = store::SplitEntryLine(QString::fromLatin1(c.line));
-        ASSERT_EQ(entry.has_value(), c.splits) << c.line;
-        if (entry) {
-            EXPECT_EQ(entry->key, QLatin1String(c.key)) << c.line;
-            EXPECT_EQ(entry->text, QLatin1String(c.text)) << c.line;
+        const QString line = QString::fromLatin1(c.line);
+        const auto fields = store::FindEntryFields(line);
+        ASSERT_EQ(fields.has_value(), c.splits) << c.line;
+        if (fields) {
+            EXPECT_EQ(line.first(fields->keyLength), QLatin1String(c.key)) << c.line;
+            EXPECT_EQ(fields->text, QLatin1String(c.text)) << c.line;
         }
     }
 }

@@ -18,7 +18,7 @@ QStringList LinesOf(const std::vector<store::WorkLine>& lines) {
 std::vector<store::WorkLine> WorkLinesOf(const QStringList& lines) {
     std::vector<store::WorkLine> result;
     for (const QString& line : lines)
-        result.push_back({line, *store::SplitEntryLine(line)});
+        result.push_back(*store::ToWorkLine(line));
     return result;
 }
 
