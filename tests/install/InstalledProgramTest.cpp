@@ -242,7 +242,7 @@ INSTANTIATE_TEST_SUITE_P(UserStores, InstalledProgramStore,
                          [](const auto& tested) { return std::string(tested.param.name); });
 
 // The window carries the program's icon for the window manager: the embedded picture, pixel
-// for pixel the one installed for the desktop's menus.
+// for pixel the one of its size installed for the desktop's menus.
 TEST_F(InstalledProgram, ShowsTheProgramIcon) {
     ChildProcess tarnwick;
     std::string error;
@@ -261,7 +261,7 @@ TEST_F(InstalledProgram, ShowsTheProgramIcon) {
         icon.push_back(value.trimmed().toUInt());
     ASSERT_GE(icon.size(), 2u) << property->toStdString();
 
-    QImage expected(prefix_.filePath(u"share/icons/hicolor/256x256/apps/tarnwick.png"_s));
+    QImage expected(prefix_.filePath(u"share/icons/hicolor/64x64/apps/tarnwick.png"_s));
     ASSERT_FALSE(expected.isNull());
     expected = expected.convertToFormat(QImage::Format_ARGB32);
     ASSERT_EQ(icon[0], static_cast<quint32>(expected.width()));
