@@ -2,11 +2,13 @@
 // with 5,000 bookmarks and a running Chromium with 5,000 more, with 300 tabs open between them:
 // the Favorites fill (the Favorites folder, then every browser's bookmarks as entries) and the
 // open tabs of "Add from the browser"; beside the floor: reading every file of the same home
-// folder once, raw. The readers copy Firefox's database, replay its log, query it, decompress and
+// folder once, raw; and a second floor: the same files once through the libraries that the
+// readers use. The readers copy Firefox's database, replay its log, query it, decompress and
 // parse its session, parse Chromium's bookmarks and replay its session.
 
 #include "ChromiumProfile.h"
 #include "RatioReporter.h"
+#include "browsers/MozLz4.h"
 #include "import/BookmarkEntries.h"
 #include "import/FavoritesScan.h"
 #include "platform/BrowserShellWindows.h"
@@ -22,6 +24,7 @@
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
+#include <sqlite3.h>
 
 #include <memory>
 #include <optional>
@@ -41,6 +44,7 @@ constexpr int Tabs = (FirefoxWindows + ChromiumWindows) * TabsPerWindow;
 
 const char* const FillName = "both fills: Favorites with bookmarks, then open tabs";
 const char* const FloorName = "floor: read every file of the home folder once";
+const char* const LibraryFloorName = "floor: every file once through the readers' libraries";
 
 QByteArray SessionOfTabs() {
     QJsonArray windows;
@@ -133,16 +137,71 @@ void Floor(benchmark::State& state) {
     }
 }
 
+// Every JSON file parsed by Qt (Firefox's session unpacked by LZ4 first), Chromium's session read
+// raw (its reader is the program's own), and Firefox's database copied with its log and asked for
+// every bookmark and its address once by SQLite: what no reader of these files can leave out.
+qsizetype ThroughLibraries(const QString& path, const QTemporaryDir& copies) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return 0;
+    const QByteArray bytes = file.readAll();
+    if (path.endsWith(u".jsonlz4"_s)) {
+        const std::optional<QByteArray> json = browsers::DecompressMozLz4(bytes);
+        return json ? QJsonDocument::fromJson(*json).object().size() : 0;
+    }
+    if (path.endsWith(u"/Bookmarks"_s) || path.endsWith(u".json"_s))
+        return QJsonDocument::fromJson(bytes).object().size();
+    if (!path.endsWith(u"places.sqlite"_s))
+        return bytes.size();
+    const QString copy = copies.filePath(u"places.sqlite"_s);
+    QFile::remove(copy);
+    QFile::remove(copy + u"-wal"_s);
+    QFile::copy(path, copy);
+    QFile::copy(path + u"-wal"_s, copy + u"-wal"_s);
+    sqlite3* database = nullptr;
+    qsizetype rows = 0;
+    if (sqlite3_open_v2(QFile::encodeName(copy).constData(), &database, SQLITE_OPEN_READWRITE,
+                        nullptr) == SQLITE_OK) {
+        sqlite3_stmt* query = nullptr;
+        sqlite3_prepare_v2(database,
+                           "SELECT b.title, p.url FROM moz_bookmarks b "
+                           "LEFT JOIN moz_places p ON p.id = b.fk",
+                           -1, &query, nullptr);
+        while (query != nullptr && sqlite3_step(query) == SQLITE_ROW)
+            ++rows;
+        sqlite3_finalize(query);
+    }
+    sqlite3_close(database);
+    return rows;
+}
+
+void LibraryFloor(benchmark::State& state) {
+    const QString home = Home().home.path();
+    QTemporaryDir copies;
+    for (auto _ : state) {
+        qsizetype parsed = 0;
+        QDirIterator files(home, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+        while (files.hasNext()) {
+            const QString path = files.next();
+            if (!path.endsWith(u"-wal"_s) && !path.endsWith(u"-shm"_s))
+                parsed += ThroughLibraries(path, copies);
+        }
+        benchmark::DoNotOptimize(parsed);
+    }
+}
+
 } // namespace
 
 int main(int argc, char* argv[]) {
     QCoreApplication app(argc, argv);
     benchmark::RegisterBenchmark(FillName, Fill)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark(FloorName, Floor)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark(LibraryFloorName, LibraryFloor)->Unit(benchmark::kMillisecond);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
-    RatioReporter reporter({{FillName, FloorName, "at most 2, and under 200 ms"}});
+    RatioReporter reporter({{FillName, FloorName, "at most 2, and under 200 ms"},
+                            {FillName, LibraryFloorName, "for comparison"}});
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     return 0;
