@@ -16,10 +16,6 @@ struct Group {
     QSet<QString> urls;
 };
 
-bool IsControl(QChar c) {
-    return c.category() == QChar::Other_Control;
-}
-
 // A name as the tree keeps names: no spaces, and nothing that would break its entry line.
 QString CleanName(const QString& name) {
     QString clean = name;
@@ -29,9 +25,9 @@ QString CleanName(const QString& name) {
 
 // The URL as the add command keeps it, or nothing when a list file can't hold it: a line break
 // or another control character would split or corrupt its entry line, and the separator would
-// cut it.
+// cut it. Dropping them instead would make another address.
 std::optional<QString> FittingUrl(const QString& url) {
-    if (url.contains(EntrySeparator) || std::any_of(url.begin(), url.end(), IsControl))
+    if (!FitsOneLine(url))
         return std::nullopt;
     return TrimSpaces(url);
 }

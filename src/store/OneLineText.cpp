@@ -25,8 +25,12 @@ bool IsNotText(QChar character) {
 
 } // namespace
 
+bool FitsOneLine(QStringView text) {
+    return std::none_of(text.cbegin(), text.cend(), IsNotText) && IndexOfSeparator(text) < 0;
+}
+
 QString OneLineText(const QString& text) {
-    if (std::none_of(text.cbegin(), text.cend(), IsNotText) && IndexOfSeparator(text) < 0)
+    if (FitsOneLine(text))
         return text;
     QString kept = text;
     kept.removeIf(IsNotText);

@@ -12,5 +12,7 @@ namespace store {
 // URL node's text: a line break turned into a space would move the URL out of its field. A text
 // that holds none is given back shared, without a copy.
 QString OneLineText(const QString& text);
+// Whether the text holds none of those: OneLineText gives it back as it is.
+bool FitsOneLine(QStringView text);
 
 } // namespace store

@@ -85,9 +85,10 @@ TEST(BookmarkPlacement, ReplacingPlacesWhatFitsAndCountsEveryBookmarkLeftOut) {
             {S("cr"), S("http://a/\rb")},
             {S("nul"), S("http://a/") + QChar(0) + S("b")},
             {S("sep"), S("http://a/\\*\\b")},
+            {S("line separator"), S("http://a/") + QChar(0x2028) + S("b")},
             {S("ok"), S("http://ok/")}}}},
          {{S("ZU01"), S("G")}, {S("ZU01 01"), S("ok http://ok/")}},
-         4},
+         5},
         // Past the 99th URL of a group.
         {{Folder("Big", 102)}, {}, 3},
         // Past the 99th group: its bookmarks are left out with it.
