@@ -4,10 +4,12 @@
 // open tabs of "Add from the browser"; beside the floor: reading every file of the same home
 // folder once, raw; and a second floor: the same files once through the libraries that the
 // readers use. The readers copy Firefox's database, replay its log, query it, decompress and
-// parse its session, parse Chromium's bookmarks and replay its session.
+// parse its session, parse Chromium's bookmarks and replay its session. The same again with a
+// year of history in Firefox's database beside the bookmarks, as a daily user's profile holds.
 
 #include "ChromiumProfile.h"
 #include "RatioReporter.h"
+#include "browsers/InPlaceDatabase.h"
 #include "browsers/MozLz4.h"
 #include "import/BookmarkEntries.h"
 #include "import/FavoritesScan.h"
@@ -41,10 +43,15 @@ constexpr int FirefoxWindows = 5;
 constexpr int ChromiumWindows = 5;
 constexpr int TabsPerWindow = bench::ChromiumTabsPerWindow;
 constexpr int Tabs = (FirefoxWindows + ChromiumWindows) * TabsPerWindow;
+// Visited pages that are no bookmarks: some 20 MB of database, which the browser has moved out
+// of its log into the database file.
+constexpr int YearOfHistory = 100000;
 
 const char* const FillName = "both fills: Favorites with bookmarks, then open tabs";
 const char* const FloorName = "floor: read every file of the home folder once";
 const char* const LibraryFloorName = "floor: every file once through the readers' libraries";
+const char* const HistoryFillName = "with a year's history: both fills";
+const char* const HistoryFloorName = "with a year's history: floor: read every file once";
 
 QByteArray SessionOfTabs() {
     QJsonArray windows;
@@ -73,13 +80,18 @@ QByteArray SessionOfTabs() {
 // A home folder with a running Firefox profile and a running Chromium profile. Firefox's database
 // stays open, as the browser keeps it, so its bookmarks lie in the write-ahead log.
 struct BrowserHome {
-    BrowserHome() {
-        qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.filePath(u".config"_s)));
+    explicit BrowserHome(int history) {
         support::FirefoxRoot root(home.filePath(u".config/mozilla/firefox"_s));
         const QString profile = root.AddProfile(u"bench.default-esr"_s);
         support::WriteLock(profile, QCoreApplication::applicationPid());
         support::WriteSession(profile, SessionOfTabs());
         places = std::make_unique<support::PlacesDatabase>(profile);
+        places->Execute(uR"(WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n
+            WHERE i < %1) INSERT INTO moz_places (url, title, rev_host, guid)
+            SELECT 'https://history-' || i || '.example/articles/' || hex(randomblob(16)),
+            'A visited page ' || i || ' with a title of common length',
+            'elpmaxe.' || i || '-yrotsih.', hex(randomblob(6)) FROM n)"_s.arg(history));
+        places->Execute(u"PRAGMA wal_checkpoint(TRUNCATE)"_s);
         places->Execute(u"BEGIN"_s);
         qint64 folder = support::PlacesDatabase::Menu;
         for (int number = 0; number < Bookmarks; ++number) {
@@ -98,16 +110,21 @@ struct BrowserHome {
     bool chromium = false;
 };
 
-const BrowserHome& Home() {
-    static const BrowserHome home;
+// The browsers' readers look for Firefox's profiles under XDG_CONFIG_HOME: each benchmark points
+// it at its home folder.
+const BrowserHome& Home(int history) {
+    static const BrowserHome bookmarksOnly(0);
+    static const BrowserHome withHistory(YearOfHistory);
+    const BrowserHome& home = history == 0 ? bookmarksOnly : withHistory;
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.home.filePath(u".config"_s)));
     return home;
 }
 
-void Fill(benchmark::State& state) {
-    const QString home = Home().home.path();
+void Fill(benchmark::State& state, int history) {
+    const QString home = Home(history).home.path();
     const platform::HomeShellFolders folders(home);
     const platform::BrowserShellWindows shellWindows(home);
-    if (!Home().chromium) {
+    if (!Home(history).chromium) {
         state.SkipWithError("the Chromium profile could not be made");
         return;
     }
@@ -123,8 +140,8 @@ void Fill(benchmark::State& state) {
     }
 }
 
-void Floor(benchmark::State& state) {
-    const QString home = Home().home.path();
+void Floor(benchmark::State& state, int history) {
+    const QString home = Home(history).home.path();
     for (auto _ : state) {
         qsizetype bytes = 0;
         QDirIterator files(home, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
@@ -138,9 +155,9 @@ void Floor(benchmark::State& state) {
 }
 
 // Every JSON file parsed by Qt (Firefox's session unpacked by LZ4 first), Chromium's session read
-// raw (its reader is the program's own), and Firefox's database copied with its log and asked for
-// every bookmark and its address once by SQLite: what no reader of these files can leave out.
-qsizetype ThroughLibraries(const QString& path, const QTemporaryDir& copies) {
+// raw (its reader is the program's own), and Firefox's database with its log asked for every
+// bookmark and its address once by SQLite: what no reader of these files can leave out.
+qsizetype ThroughLibraries(const QString& path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return 0;
@@ -153,38 +170,29 @@ qsizetype ThroughLibraries(const QString& path, const QTemporaryDir& copies) {
         return QJsonDocument::fromJson(bytes).object().size();
     if (!path.endsWith(u"places.sqlite"_s))
         return bytes.size();
-    const QString copy = copies.filePath(u"places.sqlite"_s);
-    QFile::remove(copy);
-    QFile::remove(copy + u"-wal"_s);
-    QFile::copy(path, copy);
-    QFile::copy(path + u"-wal"_s, copy + u"-wal"_s);
-    sqlite3* database = nullptr;
+    const browsers::InPlaceDatabase database(path);
+    sqlite3_stmt* query = nullptr;
     qsizetype rows = 0;
-    if (sqlite3_open_v2(QFile::encodeName(copy).constData(), &database, SQLITE_OPEN_READWRITE,
-                        nullptr) == SQLITE_OK) {
-        sqlite3_stmt* query = nullptr;
-        sqlite3_prepare_v2(database,
+    if (database.Handle() != nullptr)
+        sqlite3_prepare_v2(database.Handle(),
                            "SELECT b.title, p.url FROM moz_bookmarks b "
                            "LEFT JOIN moz_places p ON p.id = b.fk",
                            -1, &query, nullptr);
-        while (query != nullptr && sqlite3_step(query) == SQLITE_ROW)
-            ++rows;
-        sqlite3_finalize(query);
-    }
-    sqlite3_close(database);
+    while (query != nullptr && sqlite3_step(query) == SQLITE_ROW)
+        ++rows;
+    sqlite3_finalize(query);
     return rows;
 }
 
 void LibraryFloor(benchmark::State& state) {
-    const QString home = Home().home.path();
-    QTemporaryDir copies;
+    const QString home = Home(0).home.path();
     for (auto _ : state) {
         qsizetype parsed = 0;
         QDirIterator files(home, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
         while (files.hasNext()) {
             const QString path = files.next();
             if (!path.endsWith(u"-wal"_s) && !path.endsWith(u"-shm"_s))
-                parsed += ThroughLibraries(path, copies);
+                parsed += ThroughLibraries(path);
         }
         benchmark::DoNotOptimize(parsed);
     }
@@ -194,14 +202,19 @@ void LibraryFloor(benchmark::State& state) {
 
 int main(int argc, char* argv[]) {
     QCoreApplication app(argc, argv);
-    benchmark::RegisterBenchmark(FillName, Fill)->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark(FloorName, Floor)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark(FillName, Fill, 0)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark(FloorName, Floor, 0)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark(LibraryFloorName, LibraryFloor)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark(HistoryFillName, Fill, YearOfHistory)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark(HistoryFloorName, Floor, YearOfHistory)
+        ->Unit(benchmark::kMillisecond);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
     RatioReporter reporter({{FillName, FloorName, "at most 2, and under 200 ms"},
-                            {FillName, LibraryFloorName, "for comparison"}});
+                            {FillName, LibraryFloorName, "for comparison"},
+                            {HistoryFillName, HistoryFloorName, "for comparison"}});
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     return 0;

@@ -1,13 +1,14 @@
 #include "browsers/FirefoxPlaces.h"
 
-#include "browsers/BrowserFile.h"
+#include "browsers/InPlaceDatabase.h"
 
-#include <QFile>
 #include <QHash>
 #include <QSet>
-#include <QTemporaryDir>
+
+#include <algorithm>
 #include <memory>
 #include <sqlite3.h>
+#include <tuple>
 
 namespace browsers {
 namespace {
@@ -16,6 +17,7 @@ enum ItemType { Bookmark = 1, Folder = 2 };
 
 struct Item {
     qint64 id = 0;
+    qint64 position = 0;
     int type = 0;
     QString title;
     QString url;
@@ -31,14 +33,12 @@ struct Tree {
 constexpr QLatin1String RootGuid("root________");
 constexpr QLatin1String TagsGuid("tags________");
 
-// Ordered by position, so that each folder's items arrive in the browser's order.
+// Not ordered: SQLite would sort in a temporary file of its own once the items outgrow its
+// memory, and none is written here. Each folder's items are put in order as they are kept.
 constexpr const char* ItemsQuery =
-    "SELECT b.id, b.parent, b.type, b.title, p.url, b.guid FROM moz_bookmarks b "
-    "LEFT JOIN moz_places p ON p.id = b.fk ORDER BY b.parent, b.position, b.id";
+    "SELECT b.id, b.parent, b.type, b.title, p.url, b.guid, b.position FROM moz_bookmarks b "
+    "LEFT JOIN moz_places p ON p.id = b.fk";
 
-struct CloseDatabase {
-    void operator()(sqlite3* database) const { sqlite3_close(database); }
-};
 struct FinalizeStatement {
     void operator()(sqlite3_stmt* statement) const { sqlite3_finalize(statement); }
 };
@@ -56,8 +56,8 @@ std::optional<Tree> ReadTree(sqlite3* database) {
     Tree tree;
     int step = SQLITE_ROW;
     while ((step = sqlite3_step(prepared)) == SQLITE_ROW) {
-        Item item{sqlite3_column_int64(prepared, 0), sqlite3_column_int(prepared, 2),
-                  Text(prepared, 3), Text(prepared, 4)};
+        Item item{sqlite3_column_int64(prepared, 0), sqlite3_column_int64(prepared, 6),
+                  sqlite3_column_int(prepared, 2), Text(prepared, 3), Text(prepared, 4)};
         const QString guid = Text(prepared, 5);
         if (guid == RootGuid)
             tree.root = item.id;
@@ -68,6 +68,11 @@ std::optional<Tree> ReadTree(sqlite3* database) {
     // A corrupt page ends the reading part way: what was read may lack whole folders.
     if (step != SQLITE_DONE || !tree.root)
         return std::nullopt;
+    for (std::vector<Item>& items : tree.children) {
+        std::sort(items.begin(), items.end(), [](const Item& one, const Item& other) {
+            return std::tie(one.position, one.id) < std::tie(other.position, other.id);
+        });
+    }
     return tree;
 }
 
@@ -106,42 +111,15 @@ std::vector<BrowserBookmark> Walk(const Tree& tree) {
 
 } // namespace
 
-std::vector<BrowserBookmark> BookmarksOfPlacesCopy(const QString& databasePath) {
-    sqlite3* opened = nullptr;
-    const int result = sqlite3_open_v2(QFile::encodeName(databasePath).constData(), &opened,
-                                       SQLITE_OPEN_READWRITE, nullptr);
-    const std::unique_ptr<sqlite3, CloseDatabase> database(opened);
-    // The copy is thrown away after the reading: its log's replay need not wait for the disk,
-    // and its log need not be moved into it at the close.
-    if (result != SQLITE_OK ||
-        sqlite3_exec(opened, "PRAGMA synchronous = OFF", nullptr, nullptr, nullptr) != SQLITE_OK ||
-        sqlite3_db_config(opened, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr) != SQLITE_OK)
-        return {};
-    const std::optional<Tree> tree = ReadTree(opened);
+std::vector<BrowserBookmark> PlacesBookmarks(const QString& databasePath) {
+    const InPlaceDatabase database(databasePath);
+    const std::optional<Tree> tree =
+        database.Handle() != nullptr ? ReadTree(database.Handle()) : std::nullopt;
     return tree ? Walk(*tree) : std::vector<BrowserBookmark>{};
 }
 
 std::vector<BrowserBookmark> ProfileBookmarks(const QString& profileFolder) {
-    const QString database = profileFolder + QLatin1String("/places.sqlite");
-    const QString log = database + QLatin1String("-wal");
-    QTemporaryDir copies;
-    if (!copies.isValid() || !IsRegularFile(database))
-        return {};
-    const QString databaseCopy = copies.filePath(QStringLiteral("places.sqlite"));
-    // The log is copied first: a checkpoint of the browser between the two copies then moves
-    // into the database pages that the copied log holds as well, and replaying them changes
-    // nothing. The other way round, a log begun anew after the checkpoint would be replayed
-    // over a database that lacks the checkpointed pages.
-    if (IsRegularFile(log) && !QFile::copy(log, databaseCopy + QLatin1String("-wal")))
-        return {};
-    if (!QFile::copy(database, databaseCopy))
-        return {};
-    // The copies keep the browser's read-only rights, if it gave the files any: SQLite must
-    // be able to write beside them to replay the log.
-    QFile::setPermissions(databaseCopy, QFile::ReadOwner | QFile::WriteOwner);
-    QFile::setPermissions(databaseCopy + QLatin1String("-wal"),
-                          QFile::ReadOwner | QFile::WriteOwner);
-    return BookmarksOfPlacesCopy(databaseCopy);
+    return PlacesBookmarks(profileFolder + QLatin1String("/places.sqlite"));
 }
 
 } // namespace browsers

@@ -9,13 +9,11 @@ namespace browsers {
 // position, a subfolder's whole tree where the subfolder stands. Tags are no folders and are
 // left out, as are separators and queries ("place:" addresses). A file that is no places
 // database, or one of a version without the tables and columns read here, gives nothing.
-// SQLite may write beside the file it opens (its -shm, a checkpoint of the -wal): the path must
-// be a copy of the program's own.
-std::vector<BrowserBookmark> BookmarksOfPlacesCopy(const QString& databasePath);
+// The database is read where it lies, with its write-ahead log, in which the running browser
+// keeps its recent changes, and nothing is written or locked (see InPlaceDatabase).
+std::vector<BrowserBookmark> PlacesBookmarks(const QString& databasePath);
 
-// The bookmarks of a profile's places.sqlite, read from a copy, with its write-ahead log, in a
-// temporary folder of the program's own: the running browser keeps its recent changes in the
-// log and holds the database locked, and its files are never written or locked from here.
+// The bookmarks of a profile's places.sqlite.
 std::vector<BrowserBookmark> ProfileBookmarks(const QString& profileFolder);
 
 } // namespace browsers

@@ -145,6 +145,11 @@ TEST_F(FirefoxHome, ListsTheBookmarksOfEachProfileFolderByFolderInTheBrowsersOrd
     ASSERT_TRUE(QFileInfo::exists(profile + u"/places.sqlite-wal"_s));
     all.insert(all.end() - 1, {u"Just now"_s, u"https://new.example/"_s});
     EXPECT_EQ(browsers::FirefoxBookmarks(home.path()), all);
+    // Moved in the browser: the items keep their ids, and their folder's positions change.
+    places.Execute(
+        u"UPDATE moz_bookmarks SET position = 2 - position WHERE parent = %1"_s.arg(work));
+    std::swap(all[1], all[3]);
+    EXPECT_EQ(browsers::FirefoxBookmarks(home.path()), all);
     // The browser can go on writing: nothing was left locked.
     places.AddBookmark(PlacesDatabase::Unfiled, u"Later"_s, u"https://later.example/"_s);
 }
@@ -162,7 +167,7 @@ TEST_F(FirefoxHome, SkipsABookmarkDatabaseThatIsDamagedOrOfAnotherKind) {
     QTemporaryDir scratch;
     const QByteArray whole = ClosedDatabase(scratch.path());
     ASSERT_GE(whole.size(), 4096);
-    ASSERT_EQ(browsers::BookmarksOfPlacesCopy(scratch.filePath(u"places.sqlite"_s)),
+    ASSERT_EQ(browsers::PlacesBookmarks(scratch.filePath(u"places.sqlite"_s)),
               (std::vector<BrowserBookmark>{{u"Kept"_s, u"https://kept.example/"_s}}));
     QByteArray zeroedPages = whole;
     zeroedPages.replace(1024, whole.size() - 1024, QByteArray(whole.size() - 1024, '\0'));
