@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <optional>
@@ -61,7 +62,9 @@ int Read(sqlite3_file* base, void* buffer, int amount, sqlite3_int64 offset) {
     const File& file = FileOf(base);
     if (file.log != nullptr) {
         const qint64 available = std::clamp<qint64>(file.log->size() - offset, 0, amount);
-        std::memcpy(buffer, file.log->constData() + offset, static_cast<std::size_t>(available));
+        if (available > 0)
+            std::memcpy(buffer, file.log->constData() + offset,
+                        static_cast<std::size_t>(available));
         return available < amount ? ShortRead(buffer, amount, available) : SQLITE_OK;
     }
     qint64 got = 0;
@@ -211,8 +214,10 @@ int FullPathname(sqlite3_vfs*, const char* path, int size, char* whole) {
 InPlaceDatabase::InPlaceDatabase(const QString& path) : files(std::make_unique<InPlaceFiles>()) {
     files->path = QFile::encodeName(QFileInfo(path).absoluteFilePath());
     files->logPath = files->path + "-wal";
-    // The log is read before the database: a checkpoint that the browser makes meanwhile writes
-    // into the database pages that the log read here holds too, or newer ones.
+    // The log is read whole before the database, so that the browser's beginning its log anew
+    // can't reach the reading: a checkpoint meanwhile only writes into the database the pages
+    // that the log read here holds too, or newer states of them. A frame half written at the
+    // log's end fails its checksum, and SQLite stops at the last whole transaction.
     const QString logPath = QFile::decodeName(files->logPath);
     if (QFileInfo::exists(logPath)) {
         const std::optional<QByteArray> log = ReadBrowserFile(logPath, MostLogSize);
