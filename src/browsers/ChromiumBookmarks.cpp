@@ -50,11 +50,13 @@ std::vector<BrowserBookmark> ChromiumBookmarks(const QString& homeFolder) {
     std::vector<BrowserBookmark> bookmarks;
     for (const QString& browser : ChromiumBrowserFolders(homeFolder)) {
         for (const QString& profile : ChromiumProfileFolders(browser)) {
-            const auto json = ReadBrowserFile(profile + u"/Bookmarks"_s, MaxFileSize);
-            if (!json)
-                continue;
-            const std::vector<BrowserBookmark> found = ReadChromiumBookmarks(*json);
-            bookmarks.insert(bookmarks.end(), found.begin(), found.end());
+            for (const QLatin1String file : {"/Bookmarks"_L1, "/AccountBookmarks"_L1}) {
+                const auto json = ReadBrowserFile(profile + file, MaxFileSize);
+                if (!json)
+                    continue;
+                const std::vector<BrowserBookmark> found = ReadChromiumBookmarks(*json);
+                bookmarks.insert(bookmarks.end(), found.begin(), found.end());
+            }
         }
     }
     return bookmarks;

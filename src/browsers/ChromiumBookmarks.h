@@ -14,8 +14,9 @@ namespace browsers {
 std::vector<BrowserBookmark> ReadChromiumBookmarks(QByteArrayView json);
 
 // The bookmarks of every profile of every Chromium-family browser of the user, whether the
-// browser runs or not: browser by browser, profile by profile. A profile whose file is missing,
-// damaged or of an unknown version is skipped.
+// browser runs or not: browser by browser, profile by profile, and in a profile those of its
+// Bookmarks file, then those that a signed-in browser keeps for the account in AccountBookmarks
+// (the same format). A file that is missing, damaged or of an unknown version is skipped.
 std::vector<BrowserBookmark> ChromiumBookmarks(const QString& homeFolder);
 
 } // namespace browsers

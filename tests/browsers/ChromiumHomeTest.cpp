@@ -189,8 +189,14 @@ TEST_F(ChromiumHome, ListsTheTabsOnlyWhileTheLockNamesALiveProcessOfThisHost) {
 
 TEST_F(ChromiumHome, ListsTheBookmarksOfEveryProfileWhetherTheBrowserRunsOrNot) {
     Write(Config(u"chromium/Default/Bookmarks"_s), BookmarksFile("Default", "https://default/"));
+    Write(Config(u"chromium/Default/AccountBookmarks"_s),
+          BookmarksFile("Account", "https://account/"));
     Write(Config(u"chromium/Profile 1/Bookmarks"_s), BookmarksFile("One", "https://one/"));
+    Write(Config(u"chromium/Profile 2/AccountBookmarks"_s),
+          BookmarksFile("Only the account", "https://only-account/"));
     Write(Config(u"chromium/Profile 3/Bookmarks"_s), "{\"version\": 1, \"roots\": {");
+    Write(Config(u"chromium/Profile 3/AccountBookmarks"_s),
+          BookmarksFile("Beside a damaged file", "https://beside/"));
     Write(Config(u"chromium/Guest Profile/Bookmarks.bak"_s), BookmarksFile("Backup", "https://b/"));
     ASSERT_TRUE(QDir().mkpath(Config(u"chromium/Profile 4"_s)));
     ASSERT_EQ(
@@ -202,8 +208,13 @@ TEST_F(ChromiumHome, ListsTheBookmarksOfEveryProfileWhetherTheBrowserRunsOrNot) 
           BookmarksFile("Snap", "https://snap/"));
 
     const std::vector<BrowserBookmark> expected = {
-        {u"Default"_s, u"https://default/"_s}, {u"One"_s, u"https://one/"_s},
-        {u"Edge"_s, u"https://edge/"_s},       {u"Vivaldi"_s, u"https://vivaldi/"_s},
+        {u"Default"_s, u"https://default/"_s},
+        {u"Account"_s, u"https://account/"_s},
+        {u"One"_s, u"https://one/"_s},
+        {u"Only the account"_s, u"https://only-account/"_s},
+        {u"Beside a damaged file"_s, u"https://beside/"_s},
+        {u"Edge"_s, u"https://edge/"_s},
+        {u"Vivaldi"_s, u"https://vivaldi/"_s},
         {u"Snap"_s, u"https://snap/"_s},
     };
     EXPECT_EQ(browsers::ChromiumBookmarks(home.path()), expected);
