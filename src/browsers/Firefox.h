@@ -5,8 +5,9 @@
 namespace browsers {
 
 // The open windows of every running browser of the Firefox family (Firefox, Firefox ESR,
-// LibreWolf) of the home folder, profile by profile, each window with the address of every tab.
-// A profile that no running browser holds, or whose session can't be read, gives no window.
+// LibreWolf, Zen, Floorp, Waterfox) of the home folder, profile by profile, each window with the
+// address of every tab. A profile that no running browser holds, or whose session can't be read,
+// gives no window.
 std::vector<WindowTabs> FirefoxOpenWindows(const QString& homeFolder);
 
 // The bookmarks of every profile of the Firefox family of the home folder, running or not,

@@ -45,6 +45,12 @@ QStringList FirefoxProfileRoots(const QString& homeFolder, const QString& config
         homeFolder + QLatin1String("/.var/app/org.mozilla.firefox/.mozilla/firefox"),
         homeFolder + QLatin1String("/.librewolf"),
         homeFolder + QLatin1String("/.var/app/io.gitlab.librewolf-community/.librewolf"),
+        homeFolder + QLatin1String("/.zen"),
+        homeFolder + QLatin1String("/.var/app/app.zen_browser.zen/.zen"),
+        homeFolder + QLatin1String("/.floorp"),
+        homeFolder + QLatin1String("/.var/app/one.ablaze.floorp/.floorp"),
+        homeFolder + QLatin1String("/.waterfox"),
+        homeFolder + QLatin1String("/.var/app/net.waterfox.waterfox/.waterfox"),
     };
 }
 

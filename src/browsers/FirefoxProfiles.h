@@ -7,7 +7,8 @@ namespace browsers {
 
 // The folders where the Firefox family keeps its profiles.ini: the configuration folder
 // (configHome/mozilla/firefox, where current releases keep it), the older ~/.mozilla/firefox,
-// the snap's and the flatpak's, and LibreWolf's. Whether each exists is not asked here.
+// the snap's and the flatpak's, then those of the browsers built from Firefox: LibreWolf, Zen,
+// Floorp and Waterfox, each also from Flathub. Whether each exists is not asked here.
 QStringList FirefoxProfileRoots(const QString& homeFolder, const QString& configHome);
 
 // The profile folders that a profiles.ini lists, in its order, as absolute paths. A path is taken

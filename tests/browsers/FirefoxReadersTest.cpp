@@ -117,7 +117,9 @@ TEST(ProfilesIni, AreLookedForInEveryRootOfTheFamily) {
     for (const QString& root :
          {u"/cfg/mozilla/firefox"_s, u"/home/u/.mozilla/firefox"_s,
           u"/home/u/snap/firefox/common/.mozilla/firefox"_s,
-          u"/home/u/.var/app/org.mozilla.firefox/.mozilla/firefox"_s, u"/home/u/.librewolf"_s})
+          u"/home/u/.var/app/org.mozilla.firefox/.mozilla/firefox"_s, u"/home/u/.librewolf"_s,
+          u"/home/u/.zen"_s, u"/home/u/.var/app/app.zen_browser.zen/.zen"_s, u"/home/u/.floorp"_s,
+          u"/home/u/.waterfox"_s})
         EXPECT_TRUE(roots.contains(root)) << root.toStdString();
     EXPECT_EQ(roots.first(), u"/cfg/mozilla/firefox"_s);
 }
