@@ -6,14 +6,7 @@
 
 #include <algorithm>
 
-#include <sys/stat.h>
-
 namespace browsers {
-
-bool IsRegularFile(const QString& path) {
-    struct stat status {};
-    return ::stat(QFile::encodeName(path).constData(), &status) == 0 && S_ISREG(status.st_mode);
-}
 
 std::optional<QByteArray> ReadBrowserFile(const QString& path, qint64 maxSize) {
     QFile file(path);

@@ -10,7 +10,4 @@ namespace browsers {
 // or unreadable file, a bigger one, and a pipe or device, whose opening could block.
 std::optional<QByteArray> ReadBrowserFile(const QString& path, qint64 maxSize);
 
-// Whether the path names a regular file (or a link to one), which can be opened without waiting.
-bool IsRegularFile(const QString& path);
-
 } // namespace browsers
