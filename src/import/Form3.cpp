@@ -26,6 +26,9 @@ Form3::Form3()
     list1_->setObjectName(QStringLiteral("List1"));
     list1_->setGeometry(twips::ToPixels(0, 240, 4335, 1320));
     list1_->setSortingEnabled(false);
+    // Thousands of browser bookmarks are measured for the layout a hundred at a time between
+    // events, so that the first of them show at once and the window answers meanwhile.
+    list1_->setLayoutMode(QListView::Batched);
     list1_->installEventFilter(this);
     connect(list1_, &QListWidget::itemDoubleClicked, this, &Form3::Picked);
     setFocusProxy(list1_);
