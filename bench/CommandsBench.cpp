@@ -22,6 +22,7 @@
 #include "support/FakeDialogs.h"
 #include "support/FakeProgram.h"
 #include "support/FakeShell.h"
+#include "support/OffscreenPlatform.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -58,14 +59,6 @@ int UrlIndex(int group, int url) {
     return store::MaxNumber + (group - 1) * store::MaxNumber + url;
 }
 
-// Lets the window handle every pending event, timers and deferred deletions included, until
-// none is left.
-void Settle() {
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 1000);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 1000);
-}
-
 // The main window, started in a temporary program folder beside the full list, shown and
 // unfolded as the user has it when editing.
 class Window {
@@ -82,7 +75,7 @@ public:
                  form_->Bookmarks().Count() == full.Count();
         QTest::mouseClick(form_->findChild<QWidget*>(u"Picture1"_s), Qt::LeftButton, Qt::NoModifier,
                           QPoint(4, 4));
-        Settle();
+        support::SettleEvents();
     }
 
     bool Ready() const { return ready_; }
@@ -106,7 +99,7 @@ public:
         store::RebuildTree(Tree(), lines);
         Tree().SetExpanded(*Tree().Item(1), true);
         Tree().Select(*Tree().Item(selected));
-        Settle();
+        support::SettleEvents();
     }
 
     // Opens the menu from the menu bar; the returned click on its item starts the command.
@@ -116,7 +109,7 @@ public:
         QMenuBar* bar = form_->menuBar();
         QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier,
                           bar->actionGeometry(menu->menuAction()).center());
-        Settle();
+        support::SettleEvents();
         if (!menu->isVisible() || !action->isEnabled())
             return [] { return false; };
         return [menu, action] {
@@ -183,7 +176,7 @@ auto AnswerWithOk(const QString& name, const QString& url = {}) {
 bool ConfirmWithOk(Window& window, const std::function<bool()>& clickItem) {
     if (!clickItem())
         return false;
-    Settle();
+    support::SettleEvents();
     editing::Form2* dialog = window.Commands().Dialog().Loaded();
     if (dialog == nullptr)
         return false;
@@ -247,7 +240,7 @@ void Run(benchmark::State& state, Window& window, const Command& command) {
         const std::function<bool()> clickItem = window.OpenMenu(command.menu, command.action);
         const auto started = Clock::now();
         const bool carriedOut = command.carryOut(window, clickItem);
-        Settle();
+        support::SettleEvents();
         const std::chrono::duration<double> took = Clock::now() - started;
         if (!carriedOut || !command.done(window) || !window.ListFileHoldsTree()) {
             state.SkipWithError("the command did not do its work");
@@ -295,21 +288,10 @@ private:
     std::vector<std::string> order_;
 };
 
-QtMessageHandler standardHandler = nullptr;
-
-// The offscreen platform warns of every window feature it lacks (raising, grabbing the
-// keyboard); those lines would bury the report.
-void DropPlatformNoise(QtMsgType type, const QMessageLogContext& context, const QString& text) {
-    if (text.startsWith(QLatin1String("This plugin does not support")))
-        return;
-    standardHandler(type, context, text);
-}
-
 } // namespace
 
 int main(int argc, char* argv[]) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    standardHandler = qInstallMessageHandler(DropPlatformNoise);
+    support::UseOffscreenPlatform();
     QApplication app(argc, argv);
     // The font of the program's own main(), which its windows' layout and repaints depend on.
     platform::UseProgramFont();

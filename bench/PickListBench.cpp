@@ -5,6 +5,7 @@
 
 #include "import/Form3.h"
 #include "platform/ProgramFont.h"
+#include "support/OffscreenPlatform.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -45,12 +46,6 @@ private:
     bool seen_ = false;
 };
 
-void Settle() {
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 1000);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 1000);
-}
-
 // Each timing opens a fresh window, as each click on the button does.
 void Fill(benchmark::State& state, bool untilLaidOut) {
     const QStringList entries = PickEntries();
@@ -61,7 +56,7 @@ void Fill(benchmark::State& state, bool untilLaidOut) {
             state.SkipWithError("the window was not shown");
             return;
         }
-        Settle();
+        support::SettleEvents();
         QListWidget& list = window.List1();
         const FirstPaint firstPaint(*list.viewport());
         QElapsedTimer timer;
@@ -71,7 +66,7 @@ void Fill(benchmark::State& state, bool untilLaidOut) {
         while (!firstPaint.Seen())
             QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
         if (untilLaidOut)
-            Settle();
+            support::SettleEvents();
         state.SetIterationTime(static_cast<double>(timer.nsecsElapsed()) / 1e9);
         if (list.count() != Entries) {
             state.SkipWithError("the list lacks entries");
@@ -80,21 +75,10 @@ void Fill(benchmark::State& state, bool untilLaidOut) {
     }
 }
 
-QtMessageHandler standardHandler = nullptr;
-
-// The offscreen platform warns of every window feature it lacks; those lines would bury the
-// report.
-void DropPlatformNoise(QtMsgType type, const QMessageLogContext& context, const QString& text) {
-    if (text.startsWith(QLatin1String("This plugin does not support")))
-        return;
-    standardHandler(type, context, text);
-}
-
 } // namespace
 
 int main(int argc, char* argv[]) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    standardHandler = qInstallMessageHandler(DropPlatformNoise);
+    support::UseOffscreenPlatform();
     QApplication app(argc, argv);
     platform::UseProgramFont();
     benchmark::RegisterBenchmark("pick list of 10,300 entries: until the first paint", Fill, false)

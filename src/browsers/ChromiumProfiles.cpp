@@ -1,5 +1,6 @@
 #include "browsers/ChromiumProfiles.h"
 
+#include "browsers/ConfigHome.h"
 #include "browsers/FlatpakApps.h"
 #include "browsers/ProcessAlive.h"
 
@@ -44,12 +45,6 @@ constexpr std::array FlatpakBrowsers{
     std::pair{"com.vivaldi.Vivaldi"_L1, "vivaldi"_L1},
 };
 
-QString ConfigFolder(const QString& homeFolder) {
-    const QString configured = qEnvironmentVariable("XDG_CONFIG_HOME");
-    // A relative path is invalid there, and the browsers ignore it too.
-    return QDir::isAbsolutePath(configured) ? configured : homeFolder + u"/.config"_s;
-}
-
 // "Default" first, then "Profile 1", "Profile 2", ..., "Profile 10": names by their text, then
 // by the number that ends them.
 bool InProfileOrder(const QString& a, const QString& b) {
@@ -75,7 +70,7 @@ QString ThisHostName() {
 } // namespace
 
 QStringList ChromiumBrowserFolders(const QString& homeFolder) {
-    QStringList roots{ConfigFolder(homeFolder), homeFolder + u"/snap/chromium/common"_s};
+    QStringList roots{ConfigHome(homeFolder), homeFolder + u"/snap/chromium/common"_s};
     QStringList candidates;
     for (const QString& root : roots) {
         for (const QLatin1String name : BrowserFolderNames)

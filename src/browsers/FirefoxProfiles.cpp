@@ -1,10 +1,10 @@
 #include "browsers/FirefoxProfiles.h"
 
 #include "browsers/BrowserFile.h"
+#include "browsers/ConfigHome.h"
 #include "browsers/FlatpakApps.h"
 #include "browsers/ProcessAlive.h"
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
@@ -21,12 +21,6 @@ struct IniProfile {
     QString path;
     bool relative = false;
 };
-
-QString ConfigHome(const QString& homeFolder) {
-    // A relative XDG_CONFIG_HOME is invalid and ignored, as the base directory rules say.
-    const QString configured = qEnvironmentVariable("XDG_CONFIG_HOME");
-    return QDir::isAbsolutePath(configured) ? configured : homeFolder + QLatin1String("/.config");
-}
 
 void Add(const IniProfile& profile, const QString& root, QStringList& folders) {
     if (profile.path.isEmpty())
