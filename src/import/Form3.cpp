@@ -36,6 +36,12 @@ Form3::Form3()
 
 bool Form3::eventFilter(QObject* watched, QEvent* event) {
     if (watched == list1_ && event->type() == QEvent::KeyPress) {
+        // A key moves by the laid-out entries only (End to the last of them): a key pressed
+        // while the batches go on lays out the rest first.
+        if (list1_->layoutMode() == QListView::Batched) {
+            list1_->setLayoutMode(QListView::SinglePass);
+            list1_->doItemsLayout();
+        }
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
             emit Picked();

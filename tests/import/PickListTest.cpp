@@ -92,6 +92,27 @@ protected:
     QTemporaryDir favorites;
 };
 
+// Thousands of bookmarks are laid out in batches while the window shows the first of them: a key
+// pressed meanwhile still moves among all entries, End to the very last.
+TEST_F(PickList, EndRightAfterTheFillOfThousandsOfBookmarksReachesTheLast) {
+    for (int number = 0; number < 3000; ++number)
+        shellFolders.bookmarks.push_back(
+            {S("Site ") + QString::number(number), S("https://site-%1.example/").arg(number)});
+    WhileAddingAUrl([&](Form2& dialog) {
+        QTest::mouseClick(&dialog.FavoritesButton(), Qt::LeftButton);
+        QListWidget& list = Window()->List1();
+        ASSERT_EQ(list.count(), 3002);
+        // The first batches, and the first paint.
+        QCoreApplication::processEvents();
+
+        QTest::keyClick(&list, Qt::Key_End);
+        QTest::keyClick(&list, Qt::Key_Return);
+
+        EXPECT_EQ(list.currentRow(), 3001);
+        EXPECT_EQ(dialog.UrlField().text(), S("https://site-2999.example/"));
+    });
+}
+
 TEST_F(PickList, TheBrowserButtonListsTheAddressesOfInternetExplorerWindows) {
     WhileAddingAUrl([&](Form2& dialog) {
         QTest::mouseClick(&dialog.BrowserButton(), Qt::LeftButton);
