@@ -51,6 +51,14 @@ QByteArray ToAnsi(QStringView text) {
     return bytes;
 }
 
+bool FitsAnsi(QStringView text) {
+    for (const QChar unit : text) {
+        if (unit.isSurrogate() || (ByteOfCharacter(unit.unicode()) == '?' && unit != u'?'))
+            return false;
+    }
+    return true;
+}
+
 QString FromAnsi(QByteArrayView bytes) {
     QString text(bytes.size(), Qt::Uninitialized);
     QChar* out = text.data();

@@ -9,6 +9,8 @@ namespace platform {
 // file's bytes survive reading and writing; a character that the code page can't hold is
 // written as "?".
 QByteArray ToAnsi(QStringView text);
+// True when every character of the text has a byte of its own in the code page.
+bool FitsAnsi(QStringView text);
 QString FromAnsi(QByteArrayView bytes);
 // The character of one byte, for a reader that decodes bytes as it goes.
 QChar FromAnsi(char byte);

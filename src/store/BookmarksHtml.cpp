@@ -1,10 +1,11 @@
 #include "store/BookmarksHtml.h"
 
+#include "store/WholeFile.h"
+
 #include "platform/AnsiCodec.h"
 #include "store/HtmlText.h"
 
 #include <QFile>
-#include <QSaveFile>
 #include <QStringDecoder>
 
 namespace store {
@@ -272,13 +273,7 @@ QByteArray BookmarksHtmlBytes(const std::vector<BookmarkFolder>& folders) {
 }
 
 bool WriteBookmarksHtml(const QString& path, const std::vector<BookmarkFolder>& folders) {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    const QByteArray bytes = BookmarksHtmlBytes(folders);
-    if (file.write(bytes) != bytes.size())
-        return false;
-    return file.commit();
+    return WriteWholeFile(path, BookmarksHtmlBytes(folders));
 }
 
 bool IsHtmlFileName(const QString& path) {

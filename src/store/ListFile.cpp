@@ -1,15 +1,15 @@
 #include "store/ListFile.h"
 
-#include "platform/AnsiCodec.h"
 #include "platform/PendingEvents.h"
 #include "store/BookmarkTree.h"
 #include "store/DefaultList.h"
 #include "store/Keys.h"
+#include "store/ListTextCodec.h"
 #include "store/Rebuild.h"
+#include "store/WholeFile.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <vector>
 
@@ -17,15 +17,6 @@ namespace store {
 namespace {
 
 const QString LineEnd = QStringLiteral("\r\n");
-
-char Scrambled(char byte) {
-    return static_cast<char>(byte ^ ListFileScrambleKey);
-}
-
-void Scramble(QByteArray& bytes) {
-    for (char& byte : bytes)
-        byte = Scrambled(byte);
-}
 
 // The lines of a list file's bytes as views into them, split at CR LF only and kept as
 // QString::split keeps them: the part after the last line end too, empty when the file ends
@@ -47,24 +38,19 @@ std::vector<QByteArrayView> ScrambledLines(QByteArrayView bytes) {
 } // namespace
 
 QByteArray ScrambledListBytes(QStringView text) {
-    QByteArray bytes = platform::ToAnsi(text);
-    Scramble(bytes);
-    return bytes;
+    return EncodeScrambled(text);
 }
 
-// Decoded as it is unscrambled: a list's text is made once, with no plain copy of its bytes.
 QString UnscrambledListText(QByteArrayView bytes) {
-    QString text(bytes.size(), Qt::Uninitialized);
-    QChar* out = text.data();
-    for (char byte : bytes)
-        *out++ = platform::FromAnsi(Scrambled(byte));
-    return text;
+    return DecodeScrambled(bytes, EncodingOfScrambled(bytes));
 }
 
+// A line end never stands inside a character's UTF-8 sequence, so the lines decode one by one.
 QStringList ListLinesOfBytes(QByteArrayView bytes) {
+    const ListEncoding encoding = EncodingOfScrambled(bytes);
     QStringList lines;
     for (QByteArrayView line : ScrambledLines(bytes))
-        lines.append(UnscrambledListText(line));
+        lines.append(DecodeScrambled(line, encoding));
     return lines;
 }
 
@@ -109,15 +95,13 @@ bool WriteListLines(const QString& path, const BookmarkTree& tree) {
     return WriteListFile(path, tree).has_value();
 }
 
-std::optional<QByteArray> WriteListFile(const QString& path, const BookmarkTree& tree) {
+std::optional<QByteArray> WriteListFile(const QString& path, const BookmarkTree& tree,
+                                        QString* error) {
     // Other handlers may run here; the text is built after them, so it holds the tree as it
     // stands when the file is written.
     platform::RunPendingEventsOnce();
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return std::nullopt;
     const QByteArray bytes = ListFileBytes(tree);
-    if (file.write(bytes) != bytes.size() || !file.commit())
+    if (!WriteWholeFile(path, bytes, error))
         return std::nullopt;
     return bytes;
 }
@@ -127,7 +111,7 @@ QString ListFilePath(const QString& appFolder) {
 }
 
 ListFileLoad LoadListFile(BookmarkTree& tree, const QString& path, const OpenToRead& open,
-                          QByteArray* bytesRead) {
+                          ListFileRead* read) {
     if (!QFileInfo::exists(path)) {
         AddDefaultList(tree);
         return ListFileLoad::DefaultList;
@@ -139,10 +123,12 @@ ListFileLoad LoadListFile(BookmarkTree& tree, const QString& path, const OpenToR
     // text of the whole list beside the tree: at the list's limit every fresh page of memory
     // that the load touches delays the shown window.
     const std::vector<QByteArrayView> lines = ScrambledLines(*bytes);
-    RebuildTree(tree, static_cast<qsizetype>(lines.size()),
-                [&](qsizetype row) { return UnscrambledListText(lines[row]); });
-    if (bytesRead != nullptr)
-        *bytesRead = *bytes;
+    const ListEncoding encoding = EncodingOfScrambled(*bytes);
+    const int leftOut = RebuildTree(tree, static_cast<qsizetype>(lines.size()), [&](qsizetype row) {
+        return DecodeScrambled(lines[row], encoding);
+    });
+    if (read != nullptr)
+        *read = {*bytes, leftOut};
     return ListFileLoad::FromFile;
 }
 

@@ -17,7 +17,9 @@ class BookmarkTree;
 inline const QString ListFileName = QStringLiteral("AddressList.dat");
 inline constexpr char ListFileScrambleKey = '\x5A';
 
-// The file's bytes for a text, and the text of a file's bytes: the same steps both ways.
+// The file's bytes for a text, and the text of a file's bytes: the same steps both ways. The
+// text is in the ANSI code page, or in UTF-8 when it holds a character that the code page
+// can't (see ListTextCodec.h).
 QByteArray ScrambledListBytes(QStringView text);
 QString UnscrambledListText(QByteArrayView bytes);
 
@@ -42,8 +44,10 @@ std::optional<QStringList> ReadListLines(const QString& path);
 // Writes the whole tree to the path. The file is replaced atomically: when the write fails,
 // the file that was there stays whole, and the result is false.
 bool WriteListLines(const QString& path, const BookmarkTree& tree);
-// The same write; the bytes that now make up the file, or nothing when the write failed.
-std::optional<QByteArray> WriteListFile(const QString& path, const BookmarkTree& tree);
+// The same write; the bytes that now make up the file, or nothing when the write failed, with
+// the reason in `error` when it is given.
+std::optional<QByteArray> WriteListFile(const QString& path, const BookmarkTree& tree,
+                                        QString* error = nullptr);
 
 enum class ListFileLoad {
     FromFile,
@@ -53,12 +57,19 @@ enum class ListFileLoad {
     Unreadable,
 };
 
+// What a load read: the file's bytes that the tree was filled from, and how many of its entry
+// lines are not in the tree (past the limits, say).
+struct ListFileRead {
+    QByteArray bytes;
+    int leftOut = 0;
+};
+
 // The list file in the program folder.
 QString ListFilePath(const QString& appFolder);
 // Fills the empty tree at start-up from the list file, or with the default list when there is
-// no list file. `bytesRead`, when given, gets the file's bytes that the tree was filled from.
+// no list file. `read`, when given, gets what was read from the file.
 ListFileLoad LoadListFile(BookmarkTree& tree, const QString& path,
-                          const OpenToRead& open = OpenFile, QByteArray* bytesRead = nullptr);
+                          const OpenToRead& open = OpenFile, ListFileRead* read = nullptr);
 bool SaveListFile(const BookmarkTree& tree, const QString& path);
 
 } // namespace store

@@ -1,15 +1,27 @@
 #include "store/ListFileKeeper.h"
 
-#include "platform/Clock.h"
 #include "platform/ProgramFolderFiles.h"
 #include "store/BookmarkTree.h"
+#include "store/ConflictCopies.h"
+#include "store/DefaultList.h"
+#include "store/ListBackups.h"
+#include "store/ListReload.h"
+#include "store/ThreeWayMerge.h"
+#include "store/WrittenVersions.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
+#include <QHash>
 
 namespace store {
 namespace {
+
+// A sync tool replaces the file by a rename, an editor may write it in several steps: the
+// changes of a moment are followed once, soon after the last.
+constexpr int FollowDelayMs = 100;
+// While a save fails or the list is not there yet, the program looks again this often, also
+// where the file system does not report the change (a mount, a network folder).
+constexpr int RetryMs = 1000;
 
 // Also a link that leads nowhere counts: a write through it would land somewhere else.
 bool IsTaken(const QString& path) {
@@ -17,23 +29,41 @@ bool IsTaken(const QString& path) {
     return info.exists() || info.isSymLink();
 }
 
-bool WriteWhole(const QString& path, const QByteArray& bytes) {
-    QSaveFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
+// Every line of a list file ends with a line end; bytes that stop inside a line may be a file
+// that is still being written.
+bool EndsWithWholeLine(const QByteArray& bytes) {
+    return bytes.isEmpty() || bytes.endsWith(ScrambledListBytes(u"\r\n"));
+}
+
+// True when `to` lacks a group or a URL that `from` holds, counted as often as it occurs.
+bool DropsSomething(const ListContent& from, const ListContent& to) {
+    QHash<QString, int> held;
+    for (const GroupContent& group : to) {
+        ++held[group.name];
+        for (const QString& url : group.urls)
+            ++held[group.name + u'\n' + url];
+    }
+    for (const GroupContent& group : from) {
+        if (--held[group.name] < 0)
+            return true;
+        for (const QString& url : group.urls) {
+            if (--held[group.name + u'\n' + url] < 0)
+                return true;
+        }
+    }
+    return false;
+}
+
+// The folder of the path, or the nearest folder above it that exists: the one to watch for the
+// list's folder to come back.
+QString NearestFolder(const QString& path) {
+    QString folder = QFileInfo(path).absolutePath();
+    while (!QFileInfo(folder).isDir() && folder != QDir::rootPath())
+        folder = QFileInfo(folder).absolutePath();
+    return folder;
 }
 
 } // namespace
-
-QString ChangedFilePath(const QString& path, const QDateTime& when) {
-    const QFileInfo list(path);
-    const QString stem = list.dir().filePath(list.completeBaseName() + QStringLiteral("-changed-") +
-                                             when.toString(QStringLiteral("yyyyMMdd-HHmmss")));
-    const QString suffix = QStringLiteral(".") + list.suffix();
-    QString candidate = stem + suffix;
-    for (int number = 2; IsTaken(candidate); ++number)
-        candidate = stem + u'-' + QString::number(number) + suffix;
-    return candidate;
-}
 
 ListFileKeeper::ListFileKeeper(BookmarkTree& tree, const platform::ProgramFolderFiles& files,
                                const platform::Clock& clock, OpenToRead open)
@@ -47,49 +77,323 @@ ListFileKeeper::ListFileKeeper(BookmarkTree& tree, const platform::ProgramFolder
     connect(&tree_, &QAbstractItemModel::rowsInserted, this, saveSoon);
     connect(&tree_, &QAbstractItemModel::rowsRemoved, this, saveSoon);
     connect(&tree_, &QAbstractItemModel::modelReset, this, saveSoon);
+
+    followTimer_.setSingleShot(true);
+    followTimer_.setInterval(FollowDelayMs);
+    connect(&followTimer_, &QTimer::timeout, this, [this] {
+        Follow();
+        if (!failure_.isEmpty())
+            Save();
+    });
+    connect(&watcher_, &QFileSystemWatcher::fileChanged, &followTimer_,
+            qOverload<>(&QTimer::start));
+    connect(&watcher_, &QFileSystemWatcher::directoryChanged, &followTimer_,
+            qOverload<>(&QTimer::start));
+
+    retryTimer_.setInterval(RetryMs);
+    connect(&retryTimer_, &QTimer::timeout, this, [this] {
+        if (!failure_.isEmpty())
+            Save();
+        else if (state_ == State::Waiting || unfinished_)
+            Follow();
+        else
+            retryTimer_.stop();
+    });
+}
+
+QString ListFileKeeper::ListPath() const {
+    return files_.PathToRead(path_);
+}
+
+QString ListFileKeeper::BackupsFolder() const {
+    return ListBackups(ListPath(), clock_).Folder();
+}
+
+// The list is not there yet when its folder is missing or can't be searched, or when it is a
+// link to nothing: a sync folder still filling, a disk not mounted yet. Empty when the folder is
+// there and holds no list: a first start.
+QString ListFileKeeper::WaitingReason() const {
+    const QFileInfo list(ListPath());
+    if (list.isSymLink() && !list.exists())
+        return QStringLiteral("the link leads to no file");
+    const QFileInfo folder(list.absolutePath());
+    if (!folder.isDir())
+        return QStringLiteral("folder missing");
+    if (!folder.isExecutable())
+        return QStringLiteral("folder can't be searched");
+    return {};
 }
 
 ListFileLoad ListFileKeeper::Load(const QString& path) {
     path_ = path;
-    QByteArray bytes;
-    const ListFileLoad load = LoadListFile(tree_, files_.PathToRead(path_), open_, &bytes);
-    mayWrite_ = load != ListFileLoad::Unreadable;
-    if (load == ListFileLoad::FromFile)
-        known_ = bytes;
+    if (!QFileInfo::exists(ListPath()) && !WaitingReason().isEmpty()) {
+        AddDefaultList(tree_);
+        base_ = ContentOfTree(tree_);
+        state_ = State::Waiting;
+        retryTimer_.start();
+    } else {
+        ListFileRead read;
+        const ListFileLoad load = LoadListFile(tree_, ListPath(), open_, &read);
+        state_ = load == ListFileLoad::Unreadable ? State::Unreadable : State::InStep;
+        base_ = ContentOfTree(tree_);
+        if (load == ListFileLoad::FromFile) {
+            known_ = read.bytes;
+            SetLeftOut(read.leftOut, read.bytes);
+        }
+    }
     // Filling the tree from the file changed nothing that the file does not hold.
     saveTimer_.stop();
-    return load;
+    WatchAgain();
+    TakeInConflictCopies();
+    StatusMayHaveChanged();
+    return state_ == State::Waiting      ? ListFileLoad::DefaultList
+           : state_ == State::Unreadable ? ListFileLoad::Unreadable
+           : known_                      ? ListFileLoad::FromFile
+                                         : ListFileLoad::DefaultList;
 }
 
 void ListFileKeeper::AllowWriting() {
-    mayWrite_ = true;
     mayReplaceUnreadable_ = true;
     saveTimer_.start();
 }
 
-bool ListFileKeeper::Save() {
+bool ListFileKeeper::HasUnsavedChanges() const {
+    return (!known_ && state_ == State::InStep) || ContentOfTree(tree_) != base_;
+}
+
+void ListFileKeeper::WatchAgain() {
+    const QString path = ListPath();
+    QStringList wanted = {NearestFolder(path)};
+    if (QFileInfo::exists(path))
+        wanted << path;
+    // A link's target counts: the sync tool replaces the file where the link leads.
+    const QFileInfo list(path);
+    if (list.isSymLink()) {
+        const QString target = list.symLinkTarget();
+        wanted << NearestFolder(target);
+        if (QFileInfo::exists(target))
+            wanted << target;
+    }
+    const QStringList watched = watcher_.files() + watcher_.directories();
+    QStringList added;
+    for (const QString& one : wanted) {
+        if (!watched.contains(one) && !added.contains(one))
+            added << one;
+    }
+    QStringList removed;
+    for (const QString& one : watched) {
+        if (!wanted.contains(one))
+            removed << one;
+    }
+    if (!removed.isEmpty())
+        watcher_.removePaths(removed);
+    if (!added.isEmpty())
+        watcher_.addPaths(added);
+}
+
+void ListFileKeeper::FollowFile() {
+    Follow();
+}
+
+void ListFileKeeper::Follow() {
+    if (state_ == State::Unreadable)
+        return;
+    WatchAgain();
+    const QString path = ListPath();
+    if (QFileInfo::exists(path)) {
+        const std::optional<QByteArray> bytes = ReadFileBytes(path, open_);
+        if (!bytes) {
+            retryTimer_.start();
+            return;
+        }
+        if (*bytes != known_ && !TakeIn(*bytes, base_))
+            return;
+        unfinished_.reset();
+    }
+    TakeInConflictCopies();
+    StatusMayHaveChanged();
+}
+
+bool ListFileKeeper::TakeIn(const QByteArray& bytes, const ListContent& base) {
+    if (!EndsWithWholeLine(bytes) && unfinished_ != bytes) {
+        unfinished_ = bytes;
+        retryTimer_.start();
+        return false;
+    }
+    unfinished_.reset();
+    int leftOut = 0;
+    const ListContent theirs = ContentOfListBytes(bytes, &leftOut);
+    const ListContent ours = ContentOfTree(tree_);
+    const bool merging = ours != base;
+    const ListContent result = merging ? MergeThreeWays(base, ours, theirs).content : theirs;
+    state_ = State::InStep;
+    known_ = bytes;
+    base_ = theirs;
+    SetLeftOut(leftOut, bytes);
+    if (result != theirs && DropsSomething(theirs, result))
+        ListBackups(ListPath(), clock_).Keep(bytes, QStringLiteral("merged"));
+    if (result != ours)
+        Replace(result, merging ? QStringLiteral("merged") : QStringLiteral("replaced"));
     saveTimer_.stop();
-    if (!mayWrite_)
-        return false;
-    const QString path = files_.PathToWrite(path_);
-    if (!KeepChangedFile(path))
-        return false;
-    const std::optional<QByteArray> written = WriteListFile(path, tree_);
-    if (!written)
-        return false;
-    known_ = *written;
+    if (result != theirs)
+        saveTimer_.start();
     return true;
 }
 
-bool ListFileKeeper::KeepChangedFile(const QString& path) const {
-    if (!IsTaken(path))
-        return true;
-    const std::optional<QByteArray> bytes = ReadFileBytes(path, open_);
-    if (!bytes)
-        return mayReplaceUnreadable_;
-    if (known_ == *bytes)
-        return true;
-    return WriteWhole(ChangedFilePath(path, clock_.Now()), *bytes);
+void ListFileKeeper::Replace(const ListContent& content, const QString& why) {
+    if (DropsSomething(ContentOfTree(tree_), content))
+        ListBackups(ListPath(), clock_).Keep(ListFileBytes(tree_), why);
+    ReplaceKeepingView(tree_, content);
+}
+
+void ListFileKeeper::TakeInConflictCopies() {
+    if (state_ != State::InStep)
+        return;
+    const WrittenVersions written(ListPath());
+    const ListBackups backups(ListPath(), clock_);
+    for (const QString& copy : ConflictCopiesOf(ListPath())) {
+        const std::optional<QByteArray> bytes = ReadFileBytes(copy, open_);
+        if (!bytes)
+            continue;
+        if (!EndsWithWholeLine(*bytes)) {
+            retryTimer_.start();
+            continue;
+        }
+        // The base is the version that the two sides last shared, where this machine's record
+        // knows it; without it, the copy only adds what the list lacks.
+        std::optional<QByteArray> parent = written.ParentOf(*bytes);
+        if (!parent && known_)
+            parent = written.ParentOf(*known_);
+        const ListContent base = parent ? ContentOfListBytes(*parent) : ListContent();
+        const ListContent ours = ContentOfTree(tree_);
+        const ListContent merged = MergeThreeWays(base, ours, ContentOfListBytes(*bytes)).content;
+        if (merged != ours)
+            Replace(merged, QStringLiteral("conflict"));
+        if (!backups.MoveIn(copy))
+            emit Reported(QStringLiteral("tarnwick: the conflict copy %1 was merged into the "
+                                         "list but could not be moved to %2.")
+                              .arg(copy, backups.Folder()));
+        saveTimer_.start();
+    }
+}
+
+bool ListFileKeeper::Save() {
+    saveTimer_.stop();
+    if (state_ == State::Unreadable && !mayReplaceUnreadable_)
+        return false;
+    if (state_ == State::Waiting) {
+        Follow();
+        if (state_ == State::Waiting) {
+            StatusMayHaveChanged();
+            return false;
+        }
+    }
+    const QString path = files_.PathToWrite(path_);
+    if (state_ != State::Unreadable && IsTaken(path)) {
+        const std::optional<QByteArray> bytes = ReadFileBytes(path, open_);
+        // A file that can't be read is not written over: it may hold a list never seen here.
+        if (!bytes) {
+            SetFailure(QStringLiteral("the list file can't be read"));
+            return false;
+        }
+        if (*bytes != known_ && !TakeIn(*bytes, base_))
+            return false;
+        if (!HasUnsavedChanges()) {
+            SetFailure({});
+            return true;
+        }
+    }
+    return Write();
+}
+
+bool ListFileKeeper::Write() {
+    const QString path = files_.PathToWrite(path_);
+    if (leftOutBytes_) {
+        ListBackups(ListPath(), clock_).Keep(*leftOutBytes_, QStringLiteral("left-out"));
+        leftOutBytes_.reset();
+    }
+    QString error;
+    const std::optional<QByteArray> written = WriteListFile(path, tree_, &error);
+    if (!written) {
+        SetFailure(QFileInfo(path).absoluteDir().exists() ? error
+                                                          : QStringLiteral("folder missing"));
+        return false;
+    }
+    if (known_)
+        WrittenVersions(ListPath()).Remember(*written, *known_);
+    known_ = *written;
+    base_ = ContentOfTree(tree_);
+    state_ = State::InStep;
+    mayReplaceUnreadable_ = false;
+    SetFailure({});
+    WatchAgain();
+    return true;
+}
+
+std::optional<QString> ListFileKeeper::Rescue() {
+    const std::optional<QString> kept =
+        ListBackups(ListPath(), clock_).Keep(ListFileBytes(tree_), QStringLiteral("not-saved"));
+    if (kept)
+        emit Reported(QStringLiteral("tarnwick: the list %1 could not be saved; its changes are "
+                                     "kept in %2.")
+                          .arg(ListPath(), *kept));
+    else
+        emit Reported(QStringLiteral("tarnwick: the list %1 could not be saved, nor kept in %2.")
+                          .arg(ListPath(), BackupsFolder()));
+    return kept;
+}
+
+void ListFileKeeper::SetFailure(const QString& failure) {
+    if (failure == failure_)
+        return;
+    const bool wasFailing = !failure_.isEmpty();
+    failure_ = failure;
+    if (!failure_.isEmpty()) {
+        emit Reported(QStringLiteral("tarnwick: the list %1 is not saved: %2. The changes stay in "
+                                     "the window and are saved as soon as they can be.")
+                          .arg(files_.PathToWrite(path_), failure_));
+        retryTimer_.start();
+    } else if (wasFailing) {
+        emit Reported(QStringLiteral("tarnwick: the list %1 is saved.").arg(ListPath()));
+    }
+    StatusMayHaveChanged();
+}
+
+void ListFileKeeper::SetLeftOut(int leftOut, const QByteArray& bytes) {
+    if (leftOut == 0) {
+        leftOutBytes_.reset();
+    } else if (leftOutBytes_ != bytes) {
+        leftOutBytes_ = bytes;
+        emit Reported(QStringLiteral("tarnwick: %1 entries of the list %2 are left out: it has "
+                                     "room for 99 groups of 99 URLs. The file as read is kept "
+                                     "in %3 before the list is written.")
+                          .arg(leftOut)
+                          .arg(ListPath(), BackupsFolder()));
+    }
+    leftOut_ = leftOut;
+}
+
+QString ListFileKeeper::Status() const {
+    if (!failure_.isEmpty())
+        return QStringLiteral("not saved: ") + failure_;
+    if (state_ == State::Waiting) {
+        const QString reason = WaitingReason();
+        return QStringLiteral("waiting for the list: ") +
+               (reason.isEmpty() ? QStringLiteral("no list file yet") : reason);
+    }
+    if (state_ == State::Unreadable)
+        return QStringLiteral("the list can't be read");
+    if (leftOut_ > 0)
+        return QStringLiteral("%1 left out").arg(leftOut_);
+    return {};
+}
+
+void ListFileKeeper::StatusMayHaveChanged() {
+    const QString status = Status();
+    if (status == lastStatus_)
+        return;
+    lastStatus_ = status;
+    emit StatusChanged();
 }
 
 } // namespace store

@@ -1,8 +1,10 @@
 #pragma once
 
+#include "store/ListContent.h"
 #include "store/ListFile.h"
 
 #include <QByteArray>
+#include <QFileSystemWatcher>
 #include <QObject>
 #include <QString>
 #include <QTimer>
@@ -17,12 +19,19 @@ namespace store {
 
 class BookmarkTree;
 
-// Keeps the list file in step with the tree. Every change of the tree is written soon after it
-// is made, once the command that made it has returned to the event loop, so that a crash or a
-// killed session loses nothing that was done before it; the exit writes once more. A list file
-// that could not be read is never written over, and a list file that someone else changed since
-// it was last read or written is kept beside it before it is replaced.
+// Keeps the list file and the tree in step, in both directions. Every change of the tree is
+// written soon after it is made, once the command that made it has returned to the event loop,
+// so that a crash or a killed session loses nothing; the exit writes once more. The file may
+// change under the program too (a sync tool, another machine, a hand edit): the keeper follows
+// it, and where both the tree and the file changed since the last version they shared, it
+// merges the two three ways against that version. Sync tools' conflict copies beside the list
+// are merged in and moved out of the list's folder. A version that the program replaces and
+// that holds something the new one lacks is kept in the backups folder first. A list file that
+// could not be read at start-up is never written over; a list that is not there yet (its folder
+// is missing, or it is a link to nothing) is waited for, and the edits made meanwhile are
+// merged into it when it comes.
 class ListFileKeeper final : public QObject {
+    Q_OBJECT
 public:
     ListFileKeeper(BookmarkTree& tree, const platform::ProgramFolderFiles& files,
                    const platform::Clock& clock, OpenToRead open = OpenFile);
@@ -34,29 +43,64 @@ public:
     void AllowWriting();
     // Writes the tree now; false when the file was left as it is.
     bool Save();
+    // True while the tree holds something that is not in the list file.
+    bool HasUnsavedChanges() const;
+    // Writes the tree to a dated file of the backups folder, for an exit that can't ask where
+    // to save what could not be saved; the file's path, or nothing.
+    std::optional<QString> Rescue();
+    // Follows the file now, as a change of it does; tests and a session's resume use it.
+    void FollowFile();
+
+    // What the caption says about the list: empty while it is in step with its file.
+    QString Status() const;
+    // The file that the list is kept in.
+    QString ListPath() const;
+    QString BackupsFolder() const;
+
+signals:
+    void StatusChanged();
+    // Something that the user should read on the error stream, as one line.
+    void Reported(const QString& line);
 
 private:
-    // Keeps a copy of the file at `path` when it is not what this program last read or wrote
-    // there; false when the file must not be replaced: it can't be read, or not kept.
-    bool KeepChangedFile(const QString& path) const;
+    enum class State { InStep, Unreadable, Waiting };
+
+    void WatchAgain();
+    void Follow();
+    void TakeInConflictCopies();
+    // Puts a new outside version in the tree, merged with the tree's own changes; false when the
+    // bytes are no whole list yet.
+    bool TakeIn(const QByteArray& bytes, const ListContent& base);
+    // Puts the content in the tree, keeping the tree's version first when it holds more.
+    void Replace(const ListContent& content, const QString& why);
+    bool Write();
+    void SetFailure(const QString& failure);
+    void SetLeftOut(int leftOut, const QByteArray& bytes);
+    void StatusMayHaveChanged();
+    QString WaitingReason() const;
 
     BookmarkTree& tree_;
     const platform::ProgramFolderFiles& files_;
     const platform::Clock& clock_;
     OpenToRead open_;
     QTimer saveTimer_;
+    QTimer followTimer_;
+    QTimer retryTimer_;
+    QFileSystemWatcher watcher_;
     QString path_;
-    bool mayWrite_ = false;
+    State state_ = State::InStep;
     bool mayReplaceUnreadable_ = false;
-    // The bytes last read from or written to the list file; nothing while no list file was
-    // there. They are kept whole, not as a digest: a comparison costs less than hashing them at
-    // every load and save, and they take less than half a megabyte at the list's limit.
+    // The bytes last read from or written to the list file, and their content: the version that
+    // the tree and the file last shared. Nothing while no list file was there.
     std::optional<QByteArray> known_;
+    ListContent base_;
+    // A file that did not end with a line end at the last look: it may be half written. The
+    // same bytes at a later look are taken as they are.
+    std::optional<QByteArray> unfinished_;
+    QString failure_;
+    int leftOut_ = 0;
+    std::optional<QByteArray> leftOutBytes_;
+    QString lastStatus_;
 };
-
-// The name under which a list file that someone else changed is kept, beside it: the list
-// file's name, "-changed-", the date and time of the keeping, and a number when that name is
-// taken.
-QString ChangedFilePath(const QString& path, const QDateTime& when);
 
 } // namespace store

@@ -17,6 +17,8 @@ namespace {
 struct ReadLines {
     std::vector<WorkLine> groups;
     std::vector<WorkLine> urls;
+    // Entry lines at and after the line that ended the reading: they are not in the tree.
+    int notRead = 0;
 };
 
 // A saved line is read without the spaces at its end, so a text keeps none: not even those that
@@ -29,7 +31,14 @@ QString KeptText(const QString& text) {
 }
 
 // The raw line at `row` and the bookmark it stands for.
-using RawLineAt = std::function<std::pair<QString, BookmarkId>(qsizetype row)>;
+using RawLineAt = EntryLineAt;
+
+int CountEntryLines(qsizetype from, qsizetype rows, const RawLineAt& rawLineAt) {
+    int count = 0;
+    for (qsizetype row = from; row < rows; ++row)
+        count += IndexOfSeparator(rawLineAt(row).first) >= 0 ? 1 : 0;
+    return count;
+}
 
 ReadLines ReadEntryLines(qsizetype rows, const RawLineAt& rawLineAt) {
     ReadLines read;
@@ -41,8 +50,10 @@ ReadLines ReadEntryLines(qsizetype rows, const RawLineAt& rawLineAt) {
     for (qsizetype row = 0; row < rows; ++row) {
         auto [raw, identity] = rawLineAt(row);
         std::optional<WorkLine> line = ToWorkLine(TrimSpaces(raw), identity);
-        if (!line)
+        if (!line) {
+            read.notRead = CountEntryLines(row, rows, rawLineAt);
             break;
+        }
         line->text = KeptText(line->text);
         (IsUrlKey(line->Key()) ? read.urls : read.groups).push_back(std::move(*line));
     }
@@ -51,7 +62,7 @@ ReadLines ReadEntryLines(qsizetype rows, const RawLineAt& rawLineAt) {
     return read;
 }
 
-void Rebuild(BookmarkTree& tree, qsizetype rows, const RawLineAt& rawLineAt) {
+int Rebuild(BookmarkTree& tree, qsizetype rows, const RawLineAt& rawLineAt) {
     // The lines are copies, so the tree that they were read from can be cleared from here on.
     const ReadLines read = ReadEntryLines(rows, rawLineAt);
 
@@ -102,18 +113,23 @@ void Rebuild(BookmarkTree& tree, qsizetype rows, const RawLineAt& rawLineAt) {
         }
     }
     tree.EndRebuild();
+    return read.notRead + static_cast<int>(read.groups.size() + read.urls.size() - nodeCount);
 }
 
 } // namespace
 
-void RebuildTree(BookmarkTree& tree, const QStringList& rawLines) {
-    Rebuild(tree, rawLines.size(),
-            [&](qsizetype row) { return std::pair(rawLines[row], NewBookmark); });
+int RebuildTree(BookmarkTree& tree, const QStringList& rawLines) {
+    return Rebuild(tree, rawLines.size(),
+                   [&](qsizetype row) { return std::pair(rawLines[row], NewBookmark); });
 }
 
-void RebuildTree(BookmarkTree& tree, qsizetype rows,
-                 const std::function<QString(qsizetype row)>& lineAt) {
-    Rebuild(tree, rows, [&](qsizetype row) { return std::pair(lineAt(row), NewBookmark); });
+int RebuildTree(BookmarkTree& tree, qsizetype rows,
+                const std::function<QString(qsizetype row)>& lineAt) {
+    return Rebuild(tree, rows, [&](qsizetype row) { return std::pair(lineAt(row), NewBookmark); });
+}
+
+int RebuildKeepingBookmarks(BookmarkTree& tree, qsizetype rows, const EntryLineAt& lineAt) {
+    return Rebuild(tree, rows, lineAt);
 }
 
 void RenumberTree(BookmarkTree& tree) {

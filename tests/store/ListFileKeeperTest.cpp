@@ -1,20 +1,27 @@
 #include "store/ListFileKeeper.h"
 
 #include "store/BookmarkTree.h"
+#include "store/ListBackups.h"
 #include "store/Rebuild.h"
 #include "support/FakeDialogs.h"
+#include "support/FileRights.h"
+#include "support/FileSizeLimit.h"
 #include "support/ListFiles.h"
+#include "support/Printing.h"
 #include "support/Text.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <cstdio>
 #include <gtest/gtest.h>
 
 namespace {
 
+using support::KeyedTexts;
 using support::Line;
 using support::S;
 
@@ -36,12 +43,24 @@ private:
     qint64 left_;
 };
 
+const QStringList NewsAndTools = {Line("ZU01", "News"), Line("ZU02", "Tools"),
+                                  Line("ZU01 01", "A http://a.example/"),
+                                  Line("ZU02 01", "T http://t.example/")};
+
 class ListFileKeeper : public testing::Test {
 protected:
-    void SetUp() override { ASSERT_TRUE(folder.isValid()); }
+    void SetUp() override {
+        ASSERT_TRUE(folder.isValid());
+        // What the program keeps about a list goes to the user's data folder: the test's own.
+        qputenv("XDG_DATA_HOME", QFile::encodeName(folder.filePath(S("data"))));
+    }
+    void TearDown() override { qunsetenv("XDG_DATA_HOME"); }
 
     QString Path(const char* name = "AddressList.dat") const { return folder.filePath(S(name)); }
     QStringList Files() const { return QDir(folder.path()).entryList(QDir::Files); }
+    QStringList Backups() const {
+        return QDir(store::ListBackups(Path(), clock).Folder()).entryList(QDir::Files);
+    }
     // What the list file must hold when it is in step with the tree.
     QStringList LinesOfTree() const {
         QStringList lines;
@@ -51,6 +70,18 @@ protected:
     }
     bool FileFollowsTree() const {
         return QTest::qWaitFor([&] { return store::ReadListLines(Path()) == LinesOfTree(); });
+    }
+    bool TreeBecomes(const QStringList& lines) const {
+        return QTest::qWaitFor([&] { return LinesOfTree() == lines + QStringList{QString()}; },
+                               3000);
+    }
+    // As sync tools do: the new version is written beside the list and renamed over it.
+    void ReplaceByRename(const QString& path, const QStringList& lines) const {
+        const QString written = path + S(".tmp");
+        support::WriteListFileLines(written, lines);
+        ASSERT_EQ(std::rename(QFile::encodeName(written).constData(),
+                              QFile::encodeName(path).constData()),
+                  0);
     }
 
     QTemporaryDir folder;
@@ -77,24 +108,316 @@ TEST_F(ListFileKeeper, EveryChangeOfTheTreeIsOnDiskBeforeTheExit) {
     EXPECT_EQ(Files(), QStringList{S("AddressList.dat")});
 }
 
-TEST_F(ListFileKeeper, AListChangedOnDiskIsKeptBesideItAndTheSaveStillHappens) {
-    support::WriteListFileLines(Path(), {Line("ZU01", "News")});
-    store::ListFileKeeper keeper(tree, files, clock);
-    ASSERT_EQ(keeper.Load(Path()), store::ListFileLoad::FromFile);
+// Another machine's version arrives through the sync tool, or the user edits the file: the
+// tree shows it, and the program writes nothing back.
+TEST_F(ListFileKeeper, AnOutsideChangeIsLoadedIntoTheTree) {
+    const QStringList changed = {Line("ZU01", "News"), Line("ZU02", "Synced"),
+                                 Line("ZU01 01", "A http://a.example/"),
+                                 Line("ZU02 01", "S http://s.example/")};
+    const std::vector<std::pair<const char*, std::function<void()>>> changes = {
+        {"replaced by a rename", [&] { ReplaceByRename(Path(), changed); }},
+        {"edited in place", [&] { support::WriteListFileLines(Path(), changed); }},
+        {"deleted and written anew", [&] {
+             ASSERT_TRUE(QFile::remove(Path()));
+             QTest::qWait(300);
+             support::WriteListFileLines(Path(), changed);
+         }}};
+    for (const auto& [name, change] : changes) {
+        support::WriteListFileLines(Path(), NewsAndTools);
+        store::ListFileKeeper keeper(tree, files, clock);
+        ASSERT_EQ(keeper.Load(Path()), store::ListFileLoad::FromFile);
+        const QByteArray outside = [&] {
+            change();
+            return support::ReadBytes(Path());
+        }();
 
-    // Two changes by someone else within the same second, each followed by a change here.
-    support::WriteListFileLines(Path(), {Line("ZU01", "Edited by hand")});
-    const QByteArray first = support::ReadBytes(Path());
-    tree.AddRoot(S("ZU02"), S("Mine"));
+        EXPECT_TRUE(TreeBecomes(changed)) << name;
+        QTest::qWait(200);
+        EXPECT_EQ(support::ReadBytes(Path()), outside) << name;
+        EXPECT_EQ(Files(), QStringList{S("AddressList.dat")}) << name;
+        tree.Clear();
+    }
+}
+
+// A sync tool or an editor may write the file in steps: what stops inside a line is not taken
+// until it is whole.
+TEST_F(ListFileKeeper, AHalfWrittenFileIsNotFollowedUntilItIsWhole) {
+    support::WriteListFileLines(Path(), NewsAndTools);
+    store::ListFileKeeper keeper(tree, files, clock);
+    keeper.Load(Path());
+    const QStringList changed = {Line("ZU01", "News"), Line("ZU01 01", "A http://a.example/"),
+                                 Line("ZU01 02", "B http://b.example/long/address")};
+    support::WriteListFileLines(Path(), changed);
+    const QByteArray whole = support::ReadBytes(Path());
+    support::WriteBytes(Path(), whole.first(whole.size() - 12));
+
+    QTest::qWait(400);
+    EXPECT_EQ(LinesOfTree(), NewsAndTools + QStringList{QString()});
+    support::WriteBytes(Path(), whole);
+
+    EXPECT_TRUE(TreeBecomes(changed));
+    EXPECT_EQ(support::ReadBytes(Path()), whole);
+}
+
+TEST_F(ListFileKeeper, AFileThatCantBeReadIsNotFollowedUntilItCanBe) {
+    support::WriteListFileLines(Path(), NewsAndTools);
+    store::ListFileKeeper keeper(tree, files, clock);
+    keeper.Load(Path());
+    const QStringList changed = {Line("ZU01", "Changed")};
+    {
+        WithoutFileModeOverride asAnyUser;
+        support::WriteListFileLines(Path(), changed);
+        ASSERT_TRUE(QFile(Path()).setPermissions(QFileDevice::WriteOwner));
+        QTest::qWait(400);
+        EXPECT_EQ(LinesOfTree(), NewsAndTools + QStringList{QString()});
+        ASSERT_TRUE(QFile(Path()).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+    }
+    EXPECT_TRUE(TreeBecomes(changed));
+}
+
+// The list may be a link into the synced folder: the sync tool replaces the file where the
+// link leads, and the user may point the link elsewhere.
+TEST_F(ListFileKeeper, AListBehindALinkFollowsItsTarget) {
+    ASSERT_TRUE(QDir(folder.path()).mkpath(S("sync")));
+    support::WriteListFileLines(Path("sync/One.dat"), NewsAndTools);
+    support::WriteListFileLines(Path("sync/Two.dat"), {Line("ZU01", "Two")});
+    ASSERT_TRUE(QFile::link(Path("sync/One.dat"), Path()));
+    store::ListFileKeeper keeper(tree, files, clock);
+    keeper.Load(Path());
+
+    ReplaceByRename(Path("sync/One.dat"), {Line("ZU01", "One, synced")});
+    EXPECT_TRUE(TreeBecomes({Line("ZU01", "One, synced")}));
+
+    ASSERT_TRUE(QFile::link(Path("sync/Two.dat"), Path("link.tmp")));
+    ASSERT_EQ(std::rename(QFile::encodeName(Path("link.tmp")).constData(),
+                          QFile::encodeName(Path()).constData()),
+              0);
+    EXPECT_TRUE(TreeBecomes({Line("ZU01", "Two")}));
+}
+
+TEST_F(ListFileKeeper, AReloadKeepsUnfoldedGroupsTheSelectionAndTheBookmarks) {
+    support::WriteListFileLines(Path(), NewsAndTools);
+    store::ListFileKeeper keeper(tree, files, clock);
+    keeper.Load(Path());
+    store::BookmarkNode& tools = *tree.Item(2);
+    tree.SetExpanded(tools, true);
+    store::BookmarkNode& t = *tree.FirstChild(tools);
+    tree.Select(t);
+    const store::BookmarkId toolsId = tools.Id();
+    const store::BookmarkId tId = t.Id();
     ASSERT_TRUE(FileFollowsTree());
-    support::WriteListFileLines(Path(), {Line("ZU01", "Synced")});
-    const QByteArray second = support::ReadBytes(Path());
+
+    // A group added before them moves both to other keys.
+    const QStringList changed = {Line("ZU01", "Added"), Line("ZU02", "News"), Line("ZU03", "Tools"),
+                                 Line("ZU02 01", "A http://a.example/"),
+                                 Line("ZU03 01", "T http://t.example/")};
+    ReplaceByRename(Path(), changed);
+
+    ASSERT_TRUE(TreeBecomes(changed));
+    ASSERT_NE(tree.Find(toolsId), nullptr);
+    EXPECT_EQ(tree.Find(toolsId)->Key(), S("ZU03"));
+    EXPECT_TRUE(tree.Find(toolsId)->Expanded());
+    EXPECT_EQ(tree.SelectedItem(), tree.Find(tId));
+    EXPECT_EQ(tree.SelectedItem()->Key(), S("ZU03 01"));
+}
+
+// Both the tree and the file changed since they last agreed: the save merges the two against
+// that version, and nothing is put aside in the list's folder.
+TEST_F(ListFileKeeper, ChangesOnBothSidesAreMergedAndNothingIsPutAside) {
+    support::WriteListFileLines(Path(), NewsAndTools);
+    store::ListFileKeeper keeper(tree, files, clock);
+    keeper.Load(Path());
+
+    // Someone else adds a URL and deletes one; here a group is added, before either is seen.
+    support::WriteListFileLines(Path(), {Line("ZU01", "News"), Line("ZU02", "Tools"),
+                                         Line("ZU01 01", "A http://a.example/"),
+                                         Line("ZU01 02", "B http://b.example/")});
+    tree.AddRoot(S("ZU03"), S("Mine"));
     ASSERT_TRUE(keeper.Save());
 
-    EXPECT_EQ(support::ReadBytes(Path("AddressList-changed-20260305-143015.dat")), first);
-    EXPECT_EQ(support::ReadBytes(Path("AddressList-changed-20260305-143015-2.dat")), second);
-    EXPECT_EQ(store::ReadListLines(Path()), LinesOfTree());
-    EXPECT_EQ(Files().size(), 3);
+    const QStringList merged = {Line("ZU01", "News"), Line("ZU02", "Tools"), Line("ZU03", "Mine"),
+                                Line("ZU01 01", "A http://a.example/"),
+                                Line("ZU01 02", "B http://b.example/")};
+    EXPECT_EQ(LinesOfTree(), merged + QStringList{QString()});
+    EXPECT_EQ(store::ReadListLines(Path()), merged + QStringList{QString()});
+    EXPECT_EQ(Files(), QStringList{S("AddressList.dat")});
+    // The file's version lacked the group that the merge adds; the tree's lacked B: each
+    // version that the merge replaced and that held something else is kept in the backups.
+    EXPECT_EQ(Backups().size(), 1);
+}
+
+TEST_F(ListFileKeeper, SyncToolsConflictCopiesAreMergedInAndMovedOut) {
+    const char* names[] = {"AddressList.sync-conflict-20261213-104530-ABCDEFG.dat",
+                           "AddressList (conflicted copy 2026-12-13 104530).dat",
+                           "AddressList (Ann's conflicted copy 2026-12-13).dat"};
+    for (const char* name : names) {
+        support::WriteListFileLines(Path(), NewsAndTools);
+        store::ListFileKeeper keeper(tree, files, clock);
+        keeper.Load(Path());
+        // Without a record of its base the copy only adds: its lack of T deletes nothing.
+        support::WriteListFileLines(Path(name), {Line("ZU01", "News"), Line("ZU02", "Tools"),
+                                                 Line("ZU01 01", "A http://a.example/"),
+                                                 Line("ZU01 02", "C http://c.example/")});
+        const QByteArray copy = support::ReadBytes(Path(name));
+
+        const QStringList merged = {
+            Line("ZU01", "News"), Line("ZU02", "Tools"), Line("ZU01 01", "A http://a.example/"),
+            Line("ZU01 02", "C http://c.example/"), Line("ZU02 01", "T http://t.example/")};
+        EXPECT_TRUE(TreeBecomes(merged)) << name;
+        EXPECT_TRUE(FileFollowsTree()) << name;
+        EXPECT_EQ(Files(), QStringList{S("AddressList.dat")}) << name;
+        EXPECT_EQ(support::ReadBytes(QDir(keeper.BackupsFolder()).filePath(S(name))), copy) << name;
+        tree.Clear();
+    }
+}
+
+// Two machines changed the list at once: the sync tool kept the other's version as the list and
+// this machine's write as the conflict copy. This machine knows what its write was based on, so
+// the other's deletion applies, and every addition of both stays.
+TEST_F(ListFileKeeper, AConflictCopyOfThisMachinesWriteMergesAgainstWhatItWasBasedOn) {
+    support::WriteListFileLines(Path(), NewsAndTools);
+    store::ListFileKeeper keeper(tree, files, clock);
+    keeper.Load(Path());
+    const QByteArray shared = support::ReadBytes(Path());
+    tree.AddChild(S("ZU01"), S("ZU01 02"), S("Mine http://mine.example/"));
+    ASSERT_TRUE(FileFollowsTree());
+    const QByteArray mine = support::ReadBytes(Path());
+
+    // The other machine deleted T and added a group, from the shared version.
+    const QStringList theirs = {Line("ZU01", "News"), Line("ZU02", "Tools"), Line("ZU03", "Theirs"),
+                                Line("ZU01 01", "A http://a.example/")};
+    support::WriteBytes(Path("AddressList.sync-conflict-20261213-104530-ABCDEFG.dat"), mine);
+    ReplaceByRename(Path(), theirs);
+
+    const QStringList merged = {Line("ZU01", "News"), Line("ZU02", "Tools"), Line("ZU03", "Theirs"),
+                                Line("ZU01 01", "A http://a.example/"),
+                                Line("ZU01 02", "Mine http://mine.example/")};
+    EXPECT_TRUE(TreeBecomes(merged));
+    EXPECT_TRUE(FileFollowsTree());
+    EXPECT_EQ(Files(), QStringList{S("AddressList.dat")});
+    EXPECT_NE(shared, mine);
+}
+
+// A save that fails is said, once, and tried again until it succeeds.
+TEST_F(ListFileKeeper, AFailedSaveIsReportedAndRetriedUntilTheListIsWritten) {
+    struct Case {
+        const char* name;
+        const char* reason;
+        std::function<std::function<void()>(const QString& listFolder)> breakFolder;
+    };
+    const Case cases[] = {
+        {"a missing folder", "folder missing",
+         [](const QString& listFolder) {
+             EXPECT_TRUE(QDir(listFolder).removeRecursively());
+             return [listFolder] { QDir().mkpath(listFolder); };
+         }},
+        {"a read-only folder", "Permission denied",
+         [](const QString& listFolder) {
+             QFile(listFolder).setPermissions(QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+             return [listFolder] {
+                 QFile(listFolder)
+                     .setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                     QFileDevice::ExeOwner);
+             };
+         }},
+        {"a full disk", "the disk is full", [](const QString&) {
+             auto limit = std::make_shared<std::optional<support::FileSizeLimit>>();
+             limit->emplace(16);
+             return [limit] { limit->reset(); };
+         }}};
+    for (const Case& c : cases) {
+        WithoutFileModeOverride asAnyUser;
+        const QString listFolder = folder.filePath(S("lists"));
+        ASSERT_TRUE(QDir().mkpath(listFolder));
+        const QString path = listFolder + S("/AddressList.dat");
+        support::WriteListFileLines(path, NewsAndTools);
+        store::ListFileKeeper keeper(tree, files, clock);
+        keeper.Load(path);
+        QSignalSpy reported(&keeper, &store::ListFileKeeper::Reported);
+        const std::function<void()> mend = c.breakFolder(listFolder);
+
+        tree.AddRoot(S("ZU03"), S("Added"));
+        EXPECT_FALSE(keeper.Save()) << c.name;
+        EXPECT_EQ(keeper.Status(), S("not saved: ") + S(c.reason)) << c.name;
+        EXPECT_TRUE(keeper.HasUnsavedChanges()) << c.name;
+        tree.AddRoot(S("ZU04"), S("Added too"));
+        QTest::qWait(50);
+        ASSERT_EQ(reported.count(), 1) << c.name;
+        EXPECT_TRUE(reported.front().front().toString().contains(S(c.reason))) << c.name;
+
+        mend();
+        EXPECT_TRUE(
+            QTest::qWaitFor([&] { return store::ReadListLines(path) == LinesOfTree(); }, 3000))
+            << c.name;
+        EXPECT_EQ(keeper.Status(), QString()) << c.name;
+        EXPECT_FALSE(keeper.HasUnsavedChanges()) << c.name;
+        tree.Clear();
+        QDir(listFolder).removeRecursively();
+    }
+}
+
+// The list's folder is missing (a sync folder still filling, a disk not mounted yet) or the list
+// is a link to nothing: the default list shows, nothing is written, and when the list comes it
+// is loaded with the edits made meanwhile.
+TEST_F(ListFileKeeper, AListThatIsNotThereYetIsWaitedForAndMergedWithTheEditsMadeMeanwhile) {
+    struct Case {
+        const char* name;
+        const char* reason;
+        QString path;
+        QString arrives;
+    };
+    ASSERT_TRUE(QFile::link(Path("later/Target.dat"), Path("link.dat")));
+    const Case cases[] = {{"a missing folder", "folder missing", Path("later/AddressList.dat"),
+                           Path("later/AddressList.dat")},
+                          {"a link to nothing", "the link leads to no file", Path("link.dat"),
+                           Path("later/Target.dat")}};
+    const QStringList arriving = {Line("ZU01", "News"), Line("ZU01 01", "A http://a.example/")};
+    for (const Case& c : cases) {
+        store::ListFileKeeper keeper(tree, files, clock);
+        EXPECT_EQ(keeper.Load(c.path), store::ListFileLoad::DefaultList) << c.name;
+        EXPECT_EQ(tree.Count(), 7) << c.name;
+        EXPECT_EQ(keeper.Status(), S("waiting for the list: ") + S(c.reason)) << c.name;
+        tree.AddRoot(S("ZU05"), S("Meanwhile"));
+        EXPECT_FALSE(keeper.Save()) << c.name;
+        QTest::qWait(100);
+        EXPECT_FALSE(QFileInfo::exists(Path("later"))) << c.name;
+
+        ASSERT_TRUE(QDir().mkpath(Path("later")));
+        ReplaceByRename(c.arrives, arriving);
+
+        const QStringList merged = {Line("ZU01", "Meanwhile"), Line("ZU02", "News"),
+                                    Line("ZU02 01", "A http://a.example/")};
+        EXPECT_TRUE(TreeBecomes(merged)) << c.name;
+        EXPECT_TRUE(QTest::qWaitFor([&] {
+            return store::ReadListLines(c.arrives) == LinesOfTree();
+        })) << c.name;
+        EXPECT_EQ(keeper.Status(), QString()) << c.name;
+        tree.Clear();
+        QDir(Path("later")).removeRecursively();
+    }
+}
+
+// Entries that a load leaves out (past the limits) are lost from the file at the next save: the
+// file as read is kept first, and the caption says how many.
+TEST_F(ListFileKeeper, WhatALoadLeavesOutIsKeptBeforeTheFirstSaveThatDropsIt) {
+    QStringList lines = {Line("ZU01", "Full")};
+    for (int url = 1; url <= 100; ++url)
+        lines << store::EntryLine(S("ZU01 ") + QString::number(url).rightJustified(3, u'0'),
+                                  S("Site%1 http://%1.example/").arg(url));
+    support::WriteListFileLines(Path(), lines);
+    const QByteArray asRead = support::ReadBytes(Path());
+    store::ListFileKeeper keeper(tree, files, clock);
+    QSignalSpy reported(&keeper, &store::ListFileKeeper::Reported);
+
+    keeper.Load(Path());
+    EXPECT_EQ(keeper.Status(), S("1 left out"));
+    EXPECT_EQ(reported.count(), 1);
+    EXPECT_TRUE(Backups().isEmpty());
+
+    tree.AddRoot(S("ZU02"), S("Added"));
+    ASSERT_TRUE(FileFollowsTree());
+    ASSERT_EQ(Backups().size(), 1);
+    EXPECT_EQ(support::ReadBytes(QDir(keeper.BackupsFolder()).filePath(Backups().front())), asRead);
 }
 
 // A file that could not be read at start-up is never written over, also when it can be read

@@ -1,0 +1,90 @@
+#include "store/ListTextCodec.h"
+
+#include "platform/AnsiCodec.h"
+#include "store/ListFile.h"
+
+#include <QStringDecoder>
+
+namespace store {
+namespace {
+
+unsigned char Plain(char scrambled) {
+    return static_cast<unsigned char>(scrambled ^ ListFileScrambleKey);
+}
+
+// The length of the UTF-8 sequence that `lead` begins and the least code point it may encode
+// (shorter forms of a character are not UTF-8); 0 for a byte that begins none.
+struct SequenceStart {
+    int length;
+    char32_t least;
+};
+SequenceStart StartOf(unsigned char lead) {
+    if (lead >= 0xC2 && lead <= 0xDF)
+        return {2, 0x80};
+    if (lead >= 0xE0 && lead <= 0xEF)
+        return {3, 0x800};
+    if (lead >= 0xF0 && lead <= 0xF4)
+        return {4, 0x10000};
+    return {0, 0};
+}
+
+} // namespace
+
+ListEncoding EncodingOfScrambled(QByteArrayView scrambled) {
+    bool beyondAscii = false;
+    for (qsizetype at = 0; at < scrambled.size();) {
+        const unsigned char lead = Plain(scrambled[at]);
+        if (lead < 0x80) {
+            ++at;
+            continue;
+        }
+        beyondAscii = true;
+        const SequenceStart start = StartOf(lead);
+        if (start.length == 0 || at + start.length > scrambled.size())
+            return ListEncoding::Ansi;
+        char32_t code = lead & (0x7F >> start.length);
+        for (int next = 1; next < start.length; ++next) {
+            const unsigned char byte = Plain(scrambled[at + next]);
+            if ((byte & 0xC0) != 0x80)
+                return ListEncoding::Ansi;
+            code = (code << 6) | (byte & 0x3F);
+        }
+        if (code < start.least || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
+            return ListEncoding::Ansi;
+        at += start.length;
+    }
+    return beyondAscii ? ListEncoding::Utf8 : ListEncoding::Ansi;
+}
+
+// Decoded as it is unscrambled: a list's text is made once, with no plain copy of its bytes in
+// the code page's case.
+QString DecodeScrambled(QByteArrayView scrambled, ListEncoding encoding) {
+    if (encoding == ListEncoding::Utf8) {
+        QByteArray plain(scrambled.size(), Qt::Uninitialized);
+        for (qsizetype at = 0; at < scrambled.size(); ++at)
+            plain[at] = static_cast<char>(Plain(scrambled[at]));
+        return QString::fromUtf8(plain);
+    }
+    QString text(scrambled.size(), Qt::Uninitialized);
+    QChar* out = text.data();
+    for (char byte : scrambled)
+        *out++ = platform::FromAnsi(static_cast<char>(Plain(byte)));
+    return text;
+}
+
+QByteArray EncodeScrambled(QStringView text) {
+    QByteArray bytes;
+    if (platform::FitsAnsi(text)) {
+        bytes = platform::ToAnsi(text);
+        for (char& byte : bytes)
+            byte = static_cast<char>(byte ^ ListFileScrambleKey);
+        if (EncodingOfScrambled(bytes) == ListEncoding::Ansi)
+            return bytes;
+    }
+    bytes = text.toUtf8();
+    for (char& byte : bytes)
+        byte = static_cast<char>(byte ^ ListFileScrambleKey);
+    return bytes;
+}
+
+} // namespace store

@@ -1,0 +1,33 @@
+#include "store/WholeFile.h"
+
+#include <QSaveFile>
+
+#include <cerrno>
+
+namespace store {
+
+bool WriteWholeFile(const QString& path, const QByteArray& bytes, QString* error) {
+    QSaveFile file(path);
+    // A disk that fills up within the last buffer's write takes part of it without a word from
+    // the toolkit, which would then put the cut file in the list's place: the size tells.
+    errno = 0;
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.flush()) {
+        // The toolkit says no more than "Unknown error" for a write that stopped part way.
+        const bool full = errno == ENOSPC || errno == EFBIG || errno == EDQUOT;
+        if (error != nullptr)
+            *error = full ? QStringLiteral("the disk is full") : file.errorString();
+        return false;
+    }
+    if (file.size() != bytes.size()) {
+        if (error != nullptr)
+            *error = QStringLiteral("the disk is full");
+        return false;
+    }
+    if (file.commit())
+        return true;
+    if (error != nullptr)
+        *error = file.errorString();
+    return false;
+}
+
+} // namespace store
