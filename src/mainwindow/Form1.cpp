@@ -9,6 +9,7 @@
 #include "mainwindow/LinkText.h"
 #include "mainwindow/TreeClicks.h"
 #include "mainwindow/UrlBar.h"
+#include "platform/FileDialog.h"
 #include "platform/FormActivation.h"
 #include "platform/PendingEvents.h"
 #include "platform/Program.h"
@@ -58,6 +59,14 @@ Form1::Form1(platform::Services& services, QWidget* parent)
       services_(services), listFile_(bookmarks_, services.programFiles, services.clock) {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Tarnwick"));
+    caption_ = windowTitle();
+    connect(this, &QWidget::windowTitleChanged, this, [this](const QString& title) {
+        if (!title.startsWith(caption_ + QStringLiteral(" - "))) {
+            caption_ = title;
+            ShowListStatus();
+        }
+    });
+    connect(&listFile_, &store::ListFileKeeper::StatusChanged, this, &Form1::ShowListStatus);
     BuildControls();
     commands_ =
         std::make_unique<editing::EditCommands>(bookmarks_, *this, *text1_, services.clipboard);
@@ -243,6 +252,12 @@ void Form1::EditMenuOpening() {
     moveDown_->setEnabled(states.moveDown);
 }
 
+// The caption says when the list is not saved, not there yet or not whole, and why.
+void Form1::ShowListStatus() {
+    const QString status = listFile_.Status();
+    setWindowTitle(status.isEmpty() ? caption_ : caption_ + QStringLiteral(" - ") + status);
+}
+
 void Form1::RestoreCommand() {
     if (backupCommands_->Restore())
         listFile_.AllowWriting();
@@ -270,15 +285,35 @@ void Form1::SaveList() {
     listFile_.Save();
 }
 
+void Form1::EndWithoutAsking() {
+    endingWithoutAsking_ = true;
+    close();
+}
+
 // Writes the list once more, whichever way the window closes.
 void Form1::Unload() {
     if (unloaded_)
         return;
     unloaded_ = true;
-    SaveList();
+    if (!listFile_.Save() && listFile_.HasUnsavedChanges())
+        KeepUnsavedChanges();
     platform::RunPendingEventsOnce();
     commands_->Dialog().Unload();
     emit Unloaded();
+}
+
+// Changes that could not be saved are not let go silently: the user chooses where they go, or
+// leaves them; an exit that can't ask keeps them in the backups folder.
+void Form1::KeepUnsavedChanges() {
+    if (!endingWithoutAsking_) {
+        const std::optional<platform::FileDialogAnswer> answer = services_.fileDialog.ShowSave(
+            {{backup::BackupFilter},
+             store::ListFileName,
+             QStringLiteral("The list is %1: save it as").arg(listFile_.Status())});
+        if (!answer || answer->path.isEmpty() || store::WriteListLines(answer->path, bookmarks_))
+            return;
+    }
+    listFile_.Rescue();
 }
 
 } // namespace mainwindow

@@ -33,6 +33,7 @@ public:
     store::BookmarkTree& Bookmarks() { return bookmarks_; }
     editing::EditCommands& Commands() { return *commands_; }
     help::HelpCommands& Help() { return *helpCommands_; }
+    store::ListFileKeeper& ListFile() { return listFile_; }
     importing::PickList& Picks() { return *pickList_; }
 
     // The picture button's click: folds or unfolds the tree.
@@ -44,6 +45,9 @@ public:
     // A later start of the program asked for this window: it comes back to the top right,
     // above the other windows, and takes the focus.
     void ComeToFront();
+    // The session ends or the program is told to stop: the window closes without asking
+    // anything, and what could not be saved goes to the backups folder.
+    void EndWithoutAsking();
 
 signals:
     // The window has closed and written the list: the program ends.
@@ -66,11 +70,16 @@ private:
     void Unload();
     void ExitCommand();
     void RestoreCommand();
+    void KeepUnsavedChanges();
+    void ShowListStatus();
 
     platform::Services& services_;
     store::BookmarkTree bookmarks_;
     store::ListFileKeeper listFile_;
     bool unloaded_ = false;
+    bool endingWithoutAsking_ = false;
+    // The caption without what it says about the list; Backup and Restore set it to a file name.
+    QString caption_;
     std::unique_ptr<editing::EditCommands> commands_;
     std::unique_ptr<backup::BackupCommands> backupCommands_;
     std::unique_ptr<help::HelpCommands> helpCommands_;

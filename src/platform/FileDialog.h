@@ -7,10 +7,12 @@
 namespace platform {
 
 // What a file dialog is asked for: its filters in the toolkit's form, "description (patterns)",
-// the first one chosen at the start, and the file name it starts with.
+// the first one chosen at the start, the file name it starts with, and its caption (the
+// toolkit's own when empty).
 struct FileDialogRequest {
     QStringList filters;
     QString fileName;
+    QString caption = {};
 };
 
 // The chosen full path, and the filter that was chosen with it.

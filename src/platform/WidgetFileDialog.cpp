@@ -45,6 +45,8 @@ void WidgetFileDialog::Configure(QFileDialog& dialog, Purpose purpose,
     dialog.setFileMode(purpose == Purpose::Save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
     dialog.setNameFilters(request.filters);
     dialog.selectFile(request.fileName);
+    if (!request.caption.isEmpty())
+        dialog.setWindowTitle(request.caption);
     if (purpose == Purpose::Save) {
         QObject::connect(
             &dialog, &QFileDialog::filterSelected, &dialog,

@@ -18,7 +18,7 @@ namespace {
 
 // A sync tool replaces the file by a rename, an editor may write it in several steps: the
 // changes of a moment are followed once, soon after the last.
-constexpr int FollowDelayMs = 100;
+constexpr int FollowDelayMs = 20;
 // While a save fails or the list is not there yet, the program looks again this often, also
 // where the file system does not report the change (a mount, a network folder).
 constexpr int RetryMs = 1000;
@@ -143,7 +143,8 @@ ListFileLoad ListFileKeeper::Load(const QString& path) {
     }
     // Filling the tree from the file changed nothing that the file does not hold.
     saveTimer_.stop();
-    WatchAgain();
+    if (state_ != State::Unreadable)
+        WatchAgain();
     TakeInConflictCopies();
     StatusMayHaveChanged();
     return state_ == State::Waiting      ? ListFileLoad::DefaultList
@@ -298,7 +299,8 @@ bool ListFileKeeper::Save() {
         }
         if (*bytes != known_ && !TakeIn(*bytes, base_))
             return false;
-        if (!HasUnsavedChanges()) {
+        // Compared as bytes: keys that a command renumbers after a save change no content.
+        if (ListFileBytes(tree_) == *bytes) {
             SetFailure({});
             return true;
         }

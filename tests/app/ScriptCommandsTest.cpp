@@ -78,6 +78,34 @@ TEST_F(ScriptCommands, ImportMergesAGroupOfTheSameNameAndSaysWhatItLeftOut) {
     EXPECT_TRUE(errText.startsWith(S("tarnwick: 1 bookmarks left out"))) << errText.toStdString();
 }
 
+// An address and a name in any script go into the list and out of it whole: the address is
+// the same address, not one with question marks that leads elsewhere.
+TEST_F(ScriptCommands, TextsInAnyScriptSurviveImportAndExport) {
+    support::WriteBytes(Path("in.html"),
+                        "<!DOCTYPE NETSCAPE-Bookmark-file-1><META HTTP-EQUIV=\"Content-Type\" "
+                        "CONTENT=\"text/html; charset=UTF-8\"><DL><DT><H3>\u0413\u043e\u0440\u043e"
+                        "\u0434\u0430</H3><DL><DT><A HREF=\"https://ru.wikipedia.org/wiki/\u041c"
+                        "\u043e\u0441\u043a\u0432\u0430\">\u041c\u043e\u0441\u043a\u0432\u0430"
+                        "</A></DL></DL>");
+
+    ASSERT_EQ(Import("in.html"), 0);
+    ASSERT_EQ(Export("out.html"), 0);
+    ASSERT_EQ(Export("Addr-out.dat"), 0);
+
+    const QString moscow = S("\u041c\u043e\u0441\u043a\u0432\u0430");
+    const QString url = S("https://ru.wikipedia.org/wiki/") + moscow;
+    EXPECT_EQ(store::ReadListLines(ListPath())->at(2),
+              Line("ZU03", "\u0413\u043e\u0440\u043e\u0434\u0430"));
+    EXPECT_EQ(store::ReadListLines(Path("Addr-out.dat"))->at(5),
+              store::EntryLine(S("ZU03 01"), moscow + u' ' + url));
+    const auto folders = store::ReadBookmarksHtml(Path("out.html"));
+    ASSERT_TRUE(folders);
+    ASSERT_EQ(folders->size(), 3u);
+    ASSERT_EQ(folders->at(2).bookmarks.size(), 1u);
+    EXPECT_EQ(folders->at(2).bookmarks.front().url, url);
+    EXPECT_EQ(folders->at(2).bookmarks.front().title, moscow);
+}
+
 TEST_F(ScriptCommands, ImportOfAListFileAddsItsGroups) {
     support::WriteListFileLines(Path("Addr-other.dat"),
                                 {Line("ZU01", "Tools"), Line("ZU01 01", "u http://u/")});

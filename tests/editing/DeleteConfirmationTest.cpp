@@ -7,6 +7,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QFile>
 #include <QPushButton>
 #include <QTest>
 #include <functional>
@@ -26,6 +27,7 @@ class DeleteConfirmation : public Form1Fixture {
 public:
     using Form1Fixture::fileDialog;
     using Form1Fixture::folder;
+    using Form1Fixture::ListPath;
 
     void SetUp() override {
         Form1Fixture::SetUp();
@@ -140,6 +142,30 @@ INSTANTIATE_TEST_SUITE_P(
                                {u"ZU01 01"_s, u"B http://b/"_s},
                                {u"ZU01 02"_s, u"N http://n/"_s},
                                {u"ZU02 01"_s, u"T http://t/"_s}}},
+                    // Another machine's version of the list, with a URL before the confirmed
+                    // one and a group before its group, is loaded while the question is open:
+                    // the bookmark that it names is still the one deleted.
+                    Interlude{"ReloadOfTheListChangedOutside",
+                              [](DeleteConfirmation& test) {
+                                  const QStringList outside = {Line("ZU01", "First"),
+                                                               Line("ZU02", "News"),
+                                                               Line("ZU03", "Tools"),
+                                                               Line("ZU02 01", "N http://n/"),
+                                                               Line("ZU02 02", "A http://a/"),
+                                                               Line("ZU02 03", "B http://b/"),
+                                                               Line("ZU03 01", "T http://t/")};
+                                  support::WriteListFileLines(test.ListPath() + u".new"_s, outside);
+                                  QFile::remove(test.ListPath());
+                                  QFile::rename(test.ListPath() + u".new"_s, test.ListPath());
+                                  EXPECT_TRUE(QTest::qWaitFor(
+                                      [&] { return test.Tree().Count() == 7; }, 3000));
+                              },
+                              {{u"ZU01"_s, u"First"_s},
+                               {u"ZU02"_s, u"News"_s},
+                               {u"ZU03"_s, u"Tools"_s},
+                               {u"ZU02 01"_s, u"N http://n/"_s},
+                               {u"ZU02 02"_s, u"B http://b/"_s},
+                               {u"ZU03 01"_s, u"T http://t/"_s}}},
                     // A restored list holds other bookmarks, even where their texts are the same.
                     Interlude{"RestoreOfAList",
                               [](DeleteConfirmation& test) {

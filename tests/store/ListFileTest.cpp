@@ -89,12 +89,53 @@ TEST_F(ListFile, ReadingAMissingFileOrAFolderFailsAndCreatesNothing) {
     EXPECT_EQ(store::ReadListLines(Path()), std::nullopt);
 }
 
-TEST_F(ListFile, CharactersOutsideTheCodePageComeBackAsQuestionMarks) {
+// Names and addresses in any script keep every character: such a list is written in UTF-8,
+// which the reader tells from the code page by its bytes.
+TEST_F(ListFile, TextsInAnyScriptAreKeptWhole) {
+    const QStringList lines = {
+        Line("ZU01", "\u041c\u043e\u0441\u043a\u0432\u0430"), Line("ZU02", "Caf\u00e9\u20ac"),
+        Line("ZU01 01", "\u041c\u043e\u0441\u043a\u0432\u0430 "
+                        "https://ru.wikipedia.org/wiki/\u041c\u043e\u0441\u043a\u0432\u0430"),
+        Line("ZU01 02", "\u6771\u4eac\U0001F5FC https://ja.example/\u6771\u4eac"),
+        Line("ZU02 01", "\u00c3\u00a9t\u00e9 http://\u03b5\u03bb.example/")};
     BookmarkTree tree;
-    tree.AddRoot(S("ZU01"), S("\u041c\u0438\u0440"));
+    store::RebuildTree(tree, lines);
     ASSERT_TRUE(store::WriteListLines(Path(), tree));
 
-    EXPECT_EQ(store::ReadListLines(Path()), (QStringList{S("ZU01\\*\\???"), S("")}));
+    EXPECT_EQ(store::ReadListLines(Path()), lines + QStringList{S("")});
+    BookmarkTree loaded;
+    ASSERT_EQ(store::LoadListFile(loaded, Path()), store::ListFileLoad::FromFile);
+    EXPECT_EQ(support::NodesOf(loaded), support::NodesOf(tree));
+    EXPECT_EQ(support::ReadBytes(Path()), Scrambled((lines.join(S("\r\n")) + S("\r\n")).toUtf8()));
+}
+
+// The older program reads the code page: a list that fits it is written byte for byte as that
+// program writes it, and its files read as before. Only a code-page text whose bytes would pass
+// for UTF-8 goes in UTF-8, so that it too comes back as it was.
+TEST_F(ListFile, ListsThatFitTheCodePageKeepItsBytes) {
+    struct Case {
+        const char* name;
+        QString text;
+        QByteArray plainBytes;
+    };
+    const Case cases[] = {{"accents and the euro sign", S("Caf\u00e9 http://x/\u20ac"),
+                           QByteArray("Caf\xe9 http://x/\x80")},
+                          {"two code-page letters that read as one UTF-8 letter", S("\u00c3\u00a9"),
+                           QByteArray("\xc3\x83\xc2\xa9")},
+                          {"ASCII alone", S("News http://n/"), QByteArray("News http://n/")}};
+    for (const Case& c : cases) {
+        BookmarkTree tree;
+        tree.AddRoot(S("ZU01"), c.text);
+        ASSERT_TRUE(store::WriteListLines(Path(), tree)) << c.name;
+
+        EXPECT_EQ(support::ReadBytes(Path()), Scrambled("ZU01\\*\\" + c.plainBytes + "\r\n"))
+            << c.name;
+        EXPECT_EQ(store::ReadListLines(Path()), (QStringList{S("ZU01\\*\\") + c.text, S("")}))
+            << c.name;
+    }
+    support::WriteBytes(Path(), Scrambled("ZU01\\*\\Caf\xe9 \x93quoted\x94\r\n"));
+    EXPECT_EQ(store::ReadListLines(Path()),
+              (QStringList{S("ZU01\\*\\Caf\u00e9 \u201cquoted\u201d"), S("")}));
 }
 
 TEST_F(ListFile, AShorterTreeLeavesNoTraceOfALongerFile) {

@@ -5,6 +5,7 @@
 #include "platform/Twips.h"
 #include "support/ListFiles.h"
 
+#include <QFile>
 #include <QTest>
 #include <QTreeView>
 
@@ -13,6 +14,14 @@ namespace twips = platform::twips;
 void Form1Fixture::SetUp() {
     Module1::Reset();
     ASSERT_TRUE(folder.isValid());
+    // What the program keeps about a list (its backups) goes to the test's own data folder.
+    qputenv("XDG_DATA_HOME", QFile::encodeName(folder.filePath(QStringLiteral("data"))));
+}
+
+void Form1Fixture::TearDown() {
+    // The window goes first: its last save may still use the data folder.
+    form.reset();
+    qunsetenv("XDG_DATA_HOME");
 }
 
 QString Form1Fixture::ListPath() const {

@@ -19,6 +19,7 @@ class BookmarkNode;
 class Form1Fixture : public testing::Test {
 protected:
     void SetUp() override;
+    void TearDown() override;
 
     QString ListPath() const;
     void WriteList(const QStringList& lines) const;

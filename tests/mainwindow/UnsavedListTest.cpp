@@ -1,0 +1,109 @@
+#include "store/ListBackups.h"
+#include "store/ListFile.h"
+#include "support/DialogDriving.h"
+#include "support/FileRights.h"
+#include "support/Form1Fixture.h"
+#include "support/ListFiles.h"
+#include "support/Printing.h"
+#include "support/Text.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+namespace {
+
+using support::Line;
+using support::S;
+
+// The program folder, which holds the list, can't be written while the test says so, as for
+// a user whom the folder's rights bind.
+class UnsavedList : public Form1Fixture {
+protected:
+    void SetUp() override {
+        Form1Fixture::SetUp();
+        WriteList({Line("ZU01", "News"), Line("ZU01 01", "A http://a/")});
+        // The data folder lies in the program folder, which is made read-only below.
+        ASSERT_TRUE(QDir().mkpath(folder.filePath(S("data/tarnwick"))));
+        Start();
+    }
+    void SetFolderWritable(bool writable) const {
+        QFile(folder.path())
+            .setPermissions(QFileDevice::ReadOwner | QFileDevice::ExeOwner |
+                            (writable ? QFileDevice::WriteOwner : QFileDevice::Permissions()));
+    }
+    void AddGroup(const char* name) const {
+        support::WhileDialogWaits(
+            form->Commands(), [&] { Find<QAction>("e_addgroup").trigger(); },
+            [&](editing::Form2& dialog) {
+                dialog.NameField().setText(S(name));
+                QTest::mouseClick(&dialog.OkButton(), Qt::LeftButton);
+            });
+    }
+    QStringList LinesOfTree() const {
+        QStringList lines;
+        for (const auto& [key, text] : support::NodesOf(form->Bookmarks()))
+            lines << store::EntryLine(key, text);
+        return lines << QString();
+    }
+};
+
+TEST_F(UnsavedList, TheCaptionSaysThatTheListIsNotSavedAndWhyUntilItIs) {
+    WithoutFileModeOverride asAnyUser;
+    SetFolderWritable(false);
+
+    AddGroup("Added");
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return form->windowTitle() == S("Tarnwick - not saved: Permission denied"); }));
+
+    SetFolderWritable(true);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return form->windowTitle() == S("Tarnwick"); }, 3000));
+    EXPECT_EQ(store::ReadListLines(ListPath()), LinesOfTree());
+}
+
+TEST_F(UnsavedList, AnExitWithChangesThatCouldNotBeSavedAsksWhereToSaveThem) {
+    WithoutFileModeOverride asAnyUser;
+    const QString elsewhere = folder.filePath(S("data/Elsewhere.dat"));
+    SetFolderWritable(false);
+    AddGroup("Added");
+    fileDialog.nextAnswer = elsewhere;
+
+    Find<QAction>("f_exit").trigger();
+
+    ASSERT_EQ(fileDialog.purposes, QStringList{S("save")});
+    EXPECT_TRUE(fileDialog.requests.front().caption.contains(S("not saved: Permission denied")));
+    EXPECT_EQ(store::ReadListLines(elsewhere), LinesOfTree());
+    SetFolderWritable(true);
+}
+
+// The session ends or the program is told to stop: nobody can be asked, so the changes go to
+// the backups folder.
+TEST_F(UnsavedList, AnEndThatCantAskKeepsTheChangesInTheBackupsFolder) {
+    WithoutFileModeOverride asAnyUser;
+    SetFolderWritable(false);
+    AddGroup("Added");
+
+    form->EndWithoutAsking();
+
+    EXPECT_TRUE(fileDialog.purposes.isEmpty());
+    const QString kept = QDir(store::ListBackups(ListPath(), clock).Folder())
+                             .filePath(S("AddressList-20260305-143015-not-saved.dat"));
+    EXPECT_EQ(store::ReadListLines(kept), LinesOfTree());
+    SetFolderWritable(true);
+}
+
+// Nothing was changed: an exit that can't write asks nothing.
+TEST_F(UnsavedList, AnExitWithNothingUnsavedAsksNothing) {
+    WithoutFileModeOverride asAnyUser;
+    SetFolderWritable(false);
+
+    Find<QAction>("f_exit").trigger();
+
+    EXPECT_TRUE(fileDialog.purposes.isEmpty());
+    SetFolderWritable(true);
+}
+
+} // namespace
