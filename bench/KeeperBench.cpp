@@ -25,16 +25,16 @@ namespace {
 struct KeptFullList {
     KeptFullList() {
         qputenv("XDG_DATA_HOME", QFile::encodeName(folder.filePath(QStringLiteral("data"))));
-        store::BookmarkTree tree;
+        store::BookmarkTree version;
         QStringList lines = bench::ListLines(99);
-        store::RebuildTree(tree, lines);
-        versions[0] = store::ListFileBytes(tree);
+        store::RebuildTree(version, lines);
+        versions[0] = store::ListFileBytes(version);
         for (QString& line : lines) {
             if (line.contains(QStringLiteral(" 07\\*\\")))
                 line.replace(QStringLiteral(".example/"), QStringLiteral(".example/moved/"));
         }
-        store::RebuildTree(tree, lines);
-        versions[1] = store::ListFileBytes(tree);
+        store::RebuildTree(version, lines);
+        versions[1] = store::ListFileBytes(version);
         Write(path, versions[0]);
         keeper.Load(path);
     }

@@ -16,9 +16,6 @@
 namespace store {
 namespace {
 
-// A sync tool replaces the file by a rename, an editor may write it in several steps: the
-// changes of a moment are followed once, soon after the last.
-constexpr int FollowDelayMs = 20;
 // While a save fails or the list is not there yet, the program looks again this often, also
 // where the file system does not report the change (a mount, a network folder).
 constexpr int RetryMs = 1000;
@@ -35,19 +32,25 @@ bool EndsWithWholeLine(const QByteArray& bytes) {
     return bytes.isEmpty() || bytes.endsWith(ScrambledListBytes(u"\r\n"));
 }
 
-// True when `to` lacks a group or a URL that `from` holds, counted as often as it occurs.
+// True when `to` lacks a group or a URL that `from` holds, counted as often as it occurs. A
+// group that is the same in both is passed over at once: a change touches few groups.
 bool DropsSomething(const ListContent& from, const ListContent& to) {
-    QHash<QString, int> held;
-    for (const GroupContent& group : to) {
-        ++held[group.name];
-        for (const QString& url : group.urls)
-            ++held[group.name + u'\n' + url];
-    }
+    QHash<QString, std::vector<const GroupContent*>> toGroups;
+    for (const GroupContent& group : to)
+        toGroups[group.name].push_back(&group);
     for (const GroupContent& group : from) {
-        if (--held[group.name] < 0)
+        std::vector<const GroupContent*>& namesakes = toGroups[group.name];
+        if (namesakes.empty())
             return true;
+        const GroupContent& other = *namesakes.front();
+        namesakes.erase(namesakes.begin());
+        if (group.urls == other.urls)
+            continue;
+        QHash<QString, int> held;
+        for (const QString& url : other.urls)
+            ++held[url];
         for (const QString& url : group.urls) {
-            if (--held[group.name + u'\n' + url] < 0)
+            if (--held[url] < 0)
                 return true;
         }
     }
@@ -78,8 +81,10 @@ ListFileKeeper::ListFileKeeper(BookmarkTree& tree, const platform::ProgramFolder
     connect(&tree_, &QAbstractItemModel::rowsRemoved, this, saveSoon);
     connect(&tree_, &QAbstractItemModel::modelReset, this, saveSoon);
 
+    // The reports of one moment (a sync tool's rename comes as several) are followed once, as
+    // soon as the event loop is free; a file written in steps is told by its unfinished line.
     followTimer_.setSingleShot(true);
-    followTimer_.setInterval(FollowDelayMs);
+    followTimer_.setInterval(0);
     connect(&followTimer_, &QTimer::timeout, this, [this] {
         Follow();
         if (!failure_.isEmpty())
@@ -234,15 +239,16 @@ bool ListFileKeeper::TakeIn(const QByteArray& bytes, const ListContent& base) {
     if (result != theirs && DropsSomething(theirs, result))
         ListBackups(ListPath(), clock_).Keep(bytes, QStringLiteral("merged"));
     if (result != ours)
-        Replace(result, merging ? QStringLiteral("merged") : QStringLiteral("replaced"));
+        Replace(ours, result, merging ? QStringLiteral("merged") : QStringLiteral("replaced"));
     saveTimer_.stop();
     if (result != theirs)
         saveTimer_.start();
     return true;
 }
 
-void ListFileKeeper::Replace(const ListContent& content, const QString& why) {
-    if (DropsSomething(ContentOfTree(tree_), content))
+void ListFileKeeper::Replace(const ListContent& current, const ListContent& content,
+                             const QString& why) {
+    if (DropsSomething(current, content))
         ListBackups(ListPath(), clock_).Keep(ListFileBytes(tree_), why);
     ReplaceKeepingView(tree_, content);
 }
@@ -269,7 +275,7 @@ void ListFileKeeper::TakeInConflictCopies() {
         const ListContent ours = ContentOfTree(tree_);
         const ListContent merged = MergeThreeWays(base, ours, ContentOfListBytes(*bytes)).content;
         if (merged != ours)
-            Replace(merged, QStringLiteral("conflict"));
+            Replace(ours, merged, QStringLiteral("conflict"));
         if (!backups.MoveIn(copy))
             emit Reported(QStringLiteral("tarnwick: the conflict copy %1 was merged into the "
                                          "list but could not be moved to %2.")

@@ -71,8 +71,9 @@ private:
     // Puts a new outside version in the tree, merged with the tree's own changes; false when the
     // bytes are no whole list yet.
     bool TakeIn(const QByteArray& bytes, const ListContent& base);
-    // Puts the content in the tree, keeping the tree's version first when it holds more.
-    void Replace(const ListContent& content, const QString& why);
+    // Puts the content in the tree in place of its current content, keeping the tree's version
+    // first when it holds something that the new one lacks.
+    void Replace(const ListContent& current, const ListContent& content, const QString& why);
     bool Write();
     void SetFailure(const QString& failure);
     void SetLeftOut(int leftOut, const QByteArray& bytes);

@@ -11,33 +11,52 @@
 namespace store {
 namespace {
 
-// The identities of the tree's bookmarks by what they are: a group by its name, a URL by its
-// group's name and its text. A name that occurs twice hands out its identities in tree order.
-class Identities {
+// Takes identities from a list of bookmarks by their texts: the one at the same place first, as
+// most of a list is where it was, else the first one left of that text.
+class IdentitiesByText {
 public:
-    explicit Identities(const BookmarkTree& tree) {
-        for (int index = 1; index <= tree.Count(); ++index) {
-            const BookmarkNode& node = *tree.Item(index);
-            const BookmarkNode* group = node.Parent();
-            ids_[group == nullptr ? Of(node.Text()) : Of(group->Text(), node.Text())].push_back(
-                node.Id());
+    void Add(const QString& text, BookmarkId id) {
+        texts_.push_back(text);
+        ids_.push_back(id);
+    }
+
+    BookmarkId Take(std::size_t place, const QString& text) {
+        if (place < texts_.size() && ids_[place] != NewBookmark && texts_[place] == text)
+            return std::exchange(ids_[place], NewBookmark);
+        if (byText_.empty()) {
+            for (std::size_t index = 0; index < texts_.size(); ++index)
+                byText_[texts_[index]].push_back(index);
+        }
+        std::deque<std::size_t>& places = byText_[text];
+        while (!places.empty()) {
+            const BookmarkId id = std::exchange(ids_[places.front()], NewBookmark);
+            places.pop_front();
+            if (id != NewBookmark)
+                return id;
+        }
+        return NewBookmark;
+    }
+
+private:
+    std::vector<QString> texts_;
+    std::vector<BookmarkId> ids_;
+    QHash<QString, std::deque<std::size_t>> byText_;
+};
+
+// The tree's groups by name, each with the identities of its URLs.
+struct TreeIdentities {
+    explicit TreeIdentities(const BookmarkTree& tree) {
+        for (int row = 0; row < tree.rowCount(); ++row) {
+            const BookmarkNode& group = *tree.NodeAt(tree.index(row, 0));
+            groups.Add(group.Text(), group.Id());
+            IdentitiesByText& urls = urlsOfGroup[group.Id()];
+            for (const BookmarkNode* url : group.Children())
+                urls.Add(url->Text(), url->Id());
         }
     }
 
-    BookmarkId Take(const QString& what) {
-        const auto found = ids_.find(what);
-        if (found == ids_.end() || found->empty())
-            return NewBookmark;
-        const BookmarkId id = found->front();
-        found->pop_front();
-        return id;
-    }
-
-    static QString Of(const QString& group) { return group; }
-    static QString Of(const QString& group, const QString& url) { return group + u'\n' + url; }
-
-private:
-    QHash<QString, std::deque<BookmarkId>> ids_;
+    IdentitiesByText groups;
+    QHash<BookmarkId, IdentitiesByText> urlsOfGroup;
 };
 
 } // namespace
@@ -50,39 +69,51 @@ ListContent ContentOfListBytes(QByteArrayView bytes, int* leftOut) {
     return ContentOfTree(tree);
 }
 
+// The content is in order already: its nodes are added as they are, as one change that views
+// learn of at the end, without the sort of a rebuild.
 int ReplaceKeepingView(BookmarkTree& tree, const ListContent& content) {
-    Identities identities(tree);
+    TreeIdentities identities(tree);
     std::vector<BookmarkId> expanded;
-    for (int index = 1; index <= tree.Count(); ++index) {
-        if (tree.Item(index)->Expanded())
-            expanded.push_back(tree.Item(index)->Id());
+    for (int row = 0; row < tree.rowCount(); ++row) {
+        const BookmarkNode& group = *tree.NodeAt(tree.index(row, 0));
+        if (group.Expanded())
+            expanded.push_back(group.Id());
     }
     const BookmarkNode* selected = tree.SelectedItem();
     const BookmarkId selectedId = selected == nullptr ? NewBookmark : selected->Id();
 
-    std::vector<std::pair<QString, BookmarkId>> lines;
+    const std::size_t groupCount = std::min<std::size_t>(content.size(), MaxNumber);
     int leftOut = 0;
+    std::size_t nodeCount = groupCount;
     for (std::size_t group = 0; group < content.size(); ++group) {
-        const GroupContent& entry = content[group];
-        if (group >= MaxNumber) {
-            leftOut += 1 + static_cast<int>(entry.urls.size());
-            continue;
-        }
-        const QString groupKey = GroupKey(static_cast<int>(group) + 1);
-        lines.emplace_back(EntryLine(groupKey, entry.name),
-                           identities.Take(Identities::Of(entry.name)));
-        for (std::size_t url = 0; url < entry.urls.size(); ++url) {
-            if (url >= MaxNumber) {
-                ++leftOut;
-                continue;
-            }
-            lines.emplace_back(
-                EntryLine(UrlKey(groupKey, static_cast<int>(url) + 1), entry.urls[url]),
-                identities.Take(Identities::Of(entry.name, entry.urls[url])));
+        const std::size_t urls = content[group].urls.size();
+        const std::size_t kept = group < groupCount ? std::min<std::size_t>(urls, MaxNumber) : 0;
+        nodeCount += kept;
+        leftOut += static_cast<int>(urls - kept) + (group < groupCount ? 0 : 1);
+    }
+
+    tree.BeginRebuild();
+    tree.Clear();
+    tree.Reserve(static_cast<int>(nodeCount), static_cast<int>(groupCount));
+    std::vector<QString> groupKeys;
+    std::vector<BookmarkId> groupIds;
+    for (std::size_t group = 0; group < groupCount; ++group) {
+        groupKeys.push_back(GroupKey(static_cast<int>(group) + 1));
+        groupIds.push_back(identities.groups.Take(group, content[group].name));
+        tree.AddRoot(groupKeys.back(), content[group].name, groupIds.back());
+    }
+    for (std::size_t group = 0; group < groupCount; ++group) {
+        const std::vector<QString>& urls = content[group].urls;
+        const auto found = identities.urlsOfGroup.find(groupIds[group]);
+        for (std::size_t url = 0; url < std::min<std::size_t>(urls.size(), MaxNumber); ++url) {
+            const BookmarkId id =
+                found == identities.urlsOfGroup.end() ? NewBookmark : found->Take(url, urls[url]);
+            tree.AddChild(groupKeys[group], UrlKey(groupKeys[group], static_cast<int>(url) + 1),
+                          urls[url], id);
         }
     }
-    leftOut += RebuildKeepingBookmarks(tree, static_cast<qsizetype>(lines.size()),
-                                       [&](qsizetype row) { return lines[row]; });
+    tree.EndRebuild();
+
     for (const BookmarkId id : expanded) {
         if (BookmarkNode* node = tree.Find(id))
             tree.SetExpanded(*node, true);
