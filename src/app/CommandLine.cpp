@@ -3,6 +3,10 @@
 #include <QCommandLineParser>
 #include <QFileInfo>
 
+#include <algorithm>
+#include <optional>
+#include <span>
+
 namespace app {
 namespace {
 
@@ -34,6 +38,59 @@ struct Parser {
         QStringLiteral("FILE")};
 };
 
+// The options that the application takes out of the command line when it is made. Each may
+// start with one dash or two.
+constexpr QStringView ToolkitOptionsWithValue[] = {
+    // QGuiApplication's, with the X names of three of them
+    u"platform", u"platformpluginpath", u"platformtheme", u"plugin", u"qwindowgeometry",
+    u"qwindowtitle", u"qwindowicon", u"session", u"style", u"geometry", u"title", u"icon",
+    // QApplication's
+    u"stylesheet",
+    // the X11 platform's
+    u"display", u"name", u"visual"};
+constexpr QStringView ToolkitFlags[] = {u"reverse", u"testability", u"widgetcount", u"nograb",
+                                        u"dograb"};
+constexpr QStringView ToolkitOptionsWithJoinedValue[] = {u"style=", u"stylesheet=",
+                                                         u"qmljsdebugger="};
+
+// The option's name without its dashes; empty for what is no option.
+QStringView OptionName(const QString& argument) {
+    if (argument.startsWith(QStringLiteral("--")))
+        return QStringView(argument).mid(2);
+    if (argument.startsWith(u'-'))
+        return QStringView(argument).mid(1);
+    return {};
+}
+
+bool IsAmong(QStringView name, std::span<const QStringView> names) {
+    return std::ranges::find(names, name) != names.end();
+}
+
+bool HasJoinedValue(QStringView name) {
+    return std::ranges::any_of(ToolkitOptionsWithJoinedValue,
+                               [name](QStringView prefix) { return name.startsWith(prefix); });
+}
+
+// The arguments without the toolkit's options; nothing, with the reason, when one of them lacks
+// its value.
+std::optional<QStringList> WithoutToolkitOptions(const QStringList& arguments, QString& error) {
+    QStringList ours = arguments.mid(0, 1);
+    for (qsizetype index = 1; index < arguments.size(); ++index) {
+        const QStringView name = OptionName(arguments[index]);
+        if (name.isEmpty()) {
+            ours.append(arguments[index]);
+        } else if (IsAmong(name, ToolkitOptionsWithValue)) {
+            if (++index == arguments.size()) {
+                error = QStringLiteral("Missing value after '%1'.").arg(arguments.back());
+                return std::nullopt;
+            }
+        } else if (!IsAmong(name, ToolkitFlags) && !HasJoinedValue(name)) {
+            ours.append(arguments[index]);
+        }
+    }
+    return ours;
+}
+
 QString Absolute(const QString& path) {
     return path.isEmpty() ? path : QFileInfo(path).absoluteFilePath();
 }
@@ -44,7 +101,13 @@ CommandLine ParseCommandLine(const QStringList& arguments) {
     Parser options;
     QCommandLineParser& parser = options.parser;
     CommandLine commandLine;
-    if (!parser.parse(arguments))
+    commandLine.command = QFileInfo(arguments.value(0)).fileName();
+    if (commandLine.command.isEmpty())
+        commandLine.command = QStringLiteral("tarnwick");
+    const std::optional<QStringList> ours = WithoutToolkitOptions(arguments, commandLine.error);
+    if (!ours)
+        return commandLine;
+    if (!parser.parse(*ours))
         commandLine.error = parser.errorText();
     else if (!parser.positionalArguments().isEmpty())
         commandLine.error =
@@ -67,8 +130,16 @@ CommandLine ParseCommandLine(const QStringList& arguments) {
     return commandLine;
 }
 
-QString HelpText() {
-    return Parser().parser.helpText();
+QString UsageLine(const QString& command) {
+    return QStringLiteral("Usage: %1 [--list FILE] [--export FILE | --import FILE] [--help] "
+                          "[--version]\n")
+        .arg(command);
+}
+
+// The parser's own first line names the program by the path that it was started with.
+QString HelpText(const QString& command) {
+    const QString help = Parser().parser.helpText();
+    return UsageLine(command) + help.mid(help.indexOf(u'\n') + 1);
 }
 
 QString VersionText() {

@@ -13,15 +13,20 @@ struct CommandLine {
     QString file;
     // The list of --list, as an absolute path; empty for the program's own list.
     QString listFile;
+    // The command's name, as the user calls it: the file name of the program's path.
+    QString command;
     // What is wrong with the arguments, for the user; empty when nothing is.
     QString error;
 };
 
-// Reads the arguments, the program's own path first. Needs no application object, so that the
-// commands that need no display are known before any is made.
+// Reads the arguments, the program's own path first. Needs no application object, so that every
+// argument is answered before any window is made, also where there is no display. The toolkit's
+// own options (-platform, -display, -style, ...) are passed over: the application takes them.
 CommandLine ParseCommandLine(const QStringList& arguments);
 
-QString HelpText();
+// One line of how to call the command, ending in a line break.
+QString UsageLine(const QString& command);
+QString HelpText(const QString& command);
 QString VersionText();
 
 } // namespace app

@@ -20,7 +20,6 @@
 #include "store/ListFile.h"
 
 #include <QApplication>
-#include <QFileInfo>
 #include <QIcon>
 #include <QTextStream>
 
@@ -36,11 +35,26 @@ QStringList ArgumentsOf(int argc, char* argv[]) {
 }
 
 // The list file that one program at a time keeps, whether the program's own or one named on
-// the command line.
-QString ListToClaim(const app::CommandLine& commandLine) {
-    return commandLine.listFile.isEmpty()
-               ? store::ListFilePath(platform::RunningProgram().Folder() + u'/')
-               : QFileInfo(commandLine.listFile).absoluteFilePath();
+// the command line. The lock goes by the file that the path leads to: the program's own list is
+// the user's copy where that is where it lives, whichever installation's path names it.
+QString ListToClaim(const app::CommandLine& commandLine,
+                    const platform::PerUserProgramFolderFiles& ownListFile) {
+    return commandLine.listFile.isEmpty() ? ownListFile.PathInUse(store::ListFilePath(
+                                                platform::RunningProgram().Folder() + u'/'))
+                                          : commandLine.listFile;
+}
+
+// False when another program keeps the list. Where no lock can be made at all, the program
+// still does its work, and says that nothing keeps a second one off the list.
+bool ClaimList(platform::SingleProgram& singleProgram, const QString& list, QTextStream& err) {
+    const platform::ListClaim claim = singleProgram.Claim(list);
+    if (claim.outcome == platform::ListClaim::Outcome::NoLock) {
+        err << QStringLiteral("tarnwick: the list can't be locked, so a second Tarnwick on it "
+                              "would not be stopped: %1.\n")
+                   .arg(claim.problem)
+            << Qt::flush;
+    }
+    return claim.outcome != platform::ListClaim::Outcome::HeldByAnother;
 }
 
 // The commands that end without showing a window need no display, so that scripts can run them
@@ -49,16 +63,12 @@ int RunWithoutWindow(int argc, char* argv[], const app::CommandLine& commandLine
     QCoreApplication core(argc, argv);
     QTextStream out(stdout);
     QTextStream err(stderr);
-    if (!commandLine.error.isEmpty()) {
-        err << QStringLiteral("tarnwick: %1\n").arg(commandLine.error);
-        return 2;
-    }
     platform::PerUserProgramFolderFiles programFiles;
     const app::ListLocation list = app::ListLocationFor(commandLine.listFile, programFiles,
                                                         platform::RunningProgram().Folder());
     switch (commandLine.action) {
     case app::CommandLine::Action::Help:
-        out << app::HelpText();
+        out << app::HelpText(commandLine.command);
         return 0;
     case app::CommandLine::Action::Version:
         out << app::VersionText();
@@ -68,7 +78,7 @@ int RunWithoutWindow(int argc, char* argv[], const app::CommandLine& commandLine
     case app::CommandLine::Action::Import: {
         // A running program keeps the list and would write its own tree over the import.
         platform::LocalSingleProgram singleProgram;
-        if (!singleProgram.Claim(ListToClaim(commandLine))) {
+        if (!ClaimList(singleProgram, ListToClaim(commandLine, programFiles), err)) {
             err << QStringLiteral("tarnwick: the list is open in a running Tarnwick; close it "
                                   "and import again\n");
             return 1;
@@ -84,27 +94,29 @@ int RunWithoutWindow(int argc, char* argv[], const app::CommandLine& commandLine
 } // namespace
 
 int main(int argc, char* argv[]) {
-    const app::CommandLine firstLook = app::ParseCommandLine(ArgumentsOf(argc, argv));
-    if (firstLook.action != app::CommandLine::Action::ShowWindow)
-        return RunWithoutWindow(argc, argv, firstLook);
-    platform::ApplicationArguments arguments(argc, argv);
-    QApplication app(arguments.Count(), arguments.Values());
-    // The toolkit has taken its own options (-platform, -display, ...) out by now; what is left
-    // must be ours.
-    const app::CommandLine commandLine = app::ParseCommandLine(QApplication::arguments());
+    // Every argument is answered before any application is made: without a display, making one
+    // would end the program before a wrong argument was told.
+    const app::CommandLine commandLine = app::ParseCommandLine(ArgumentsOf(argc, argv));
     if (!commandLine.error.isEmpty()) {
-        std::fprintf(stderr, "tarnwick: %s\n", qPrintable(commandLine.error));
+        std::fprintf(stderr, "tarnwick: %s\n%s", qPrintable(commandLine.error),
+                     qPrintable(app::UsageLine(commandLine.command)));
         return 2;
     }
+    if (commandLine.action != app::CommandLine::Action::ShowWindow)
+        return RunWithoutWindow(argc, argv, commandLine);
+    platform::ApplicationArguments arguments(argc, argv);
+    QApplication app(arguments.Count(), arguments.Values());
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/tarnwick-64.png")));
     QApplication::setApplicationName(QStringLiteral("Tarnwick"));
     QApplication::setApplicationVersion(QStringLiteral(TARNWICK_VERSION));
     platform::UseProgramFont();
 
     platform::RunningProgram program;
+    platform::PerUserProgramFolderFiles ownListFile;
     // A second program on the same list would write its own tree over the first one's.
     platform::LocalSingleProgram singleProgram;
-    if (!singleProgram.Claim(ListToClaim(commandLine)))
+    QTextStream err(stderr);
+    if (!ClaimList(singleProgram, ListToClaim(commandLine, ownListFile), err))
         return 0;
     platform::DesktopShell shell;
     platform::SystemClipboard clipboard;
@@ -113,7 +125,6 @@ int main(int argc, char* argv[]) {
     platform::DesktopProgramStarter starter(program, shell);
     platform::BrowserShellWindows shellWindows;
     platform::HomeShellFolders shellFolders;
-    platform::PerUserProgramFolderFiles ownListFile;
     app::ChosenListFile chosenListFile(commandLine.listFile);
     const platform::ProgramFolderFiles& programFiles =
         commandLine.listFile.isEmpty()

@@ -1,12 +1,17 @@
 #include "platform/LocalSingleProgram.h"
 
+#include "platform/ResolvedPath.h"
+
 #include <QCryptographicHash>
 #include <QDeadlineTimer>
 #include <QDir>
-#include <QFileInfo>
+#include <QFile>
 #include <QLocalSocket>
 #include <QThread>
 
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace platform {
@@ -15,21 +20,60 @@ namespace {
 // The running program may hold the lock and not take requests yet, while it starts.
 constexpr int AskTimeoutMs = 5000;
 
-// The runtime folder belongs to the user; where there is none, the user's id in the name keeps
-// two users apart in the shared temporary folder.
-QString PathFor(const QString& listPath) {
-    const QString canonical =
-        QFileInfo(listPath).absoluteDir().canonicalPath() + u'/' + QFileInfo(listPath).fileName();
-    const QByteArray digest =
-        QCryptographicHash::hash(QFile::encodeName(canonical), QCryptographicHash::Sha256);
-    const QString name = QStringLiteral("tarnwick-") + QString::number(getuid()) + u'-' +
-                         QString::fromLatin1(digest.toHex().left(24));
+// Every path that leads to the list file, a link or the user's copy named by its own path,
+// gives the one name.
+QString NameFor(const QString& listPath) {
+    const QByteArray digest = QCryptographicHash::hash(QFile::encodeName(ResolvedPath(listPath)),
+                                                       QCryptographicHash::Sha256);
+    return QStringLiteral("tarnwick-") + QString::number(geteuid()) + u'-' +
+           QString::fromLatin1(digest.toHex().left(24));
+}
+
+bool IsUsersWritableFolder(const QString& path) {
+    if (path.isEmpty() || QDir::isRelativePath(path))
+        return false;
+    const QByteArray name = QFile::encodeName(path);
+    struct stat info {};
+    return stat(name.constData(), &info) == 0 && S_ISDIR(info.st_mode) &&
+           info.st_uid == geteuid() &&
+           faccessat(AT_FDCWD, name.constData(), W_OK | X_OK, AT_EACCESS) == 0;
+}
+
+// The folder of the locks, or why there is none.
+struct LockFolder {
+    QString path;
+    QString problem;
+};
+
+// A folder in the shared temporary folder could have been made by another user, to read or
+// replace the locks: it is taken only as a real folder of this user's alone.
+LockFolder UsersOwnTemporaryFolder() {
+    const QString path =
+        QDir::tempPath() + QStringLiteral("/tarnwick-") + QString::number(geteuid());
+    const QByteArray name = QFile::encodeName(path);
+    // The umask may have taken rights from the new folder that it needs.
+    if (mkdir(name.constData(), 0700) == 0)
+        chmod(name.constData(), 0700);
+    struct stat info {};
+    if (lstat(name.constData(), &info) != 0)
+        return {{}, QStringLiteral("%1 can't be made (%2)").arg(path, qt_error_string(errno))};
+    if (!S_ISDIR(info.st_mode))
+        return {{}, QStringLiteral("%1 is not a folder").arg(path)};
+    if (info.st_uid != geteuid())
+        return {{}, QStringLiteral("%1 belongs to another user").arg(path)};
+    if ((info.st_mode & 07777) != 0700)
+        return {{}, QStringLiteral("%1 is open to other users").arg(path)};
+    return {path, {}};
+}
+
+// The runtime folder is the user's own; `su` keeps the caller's, and a session may have none.
+LockFolder FindLockFolder() {
     // Read directly: asking QStandardPaths without the variable set warns on standard error,
     // which scripts that run the command line read.
-    QString folder = qEnvironmentVariable("XDG_RUNTIME_DIR");
-    if (folder.isEmpty() || !QFileInfo(folder).isDir())
-        folder = QDir::tempPath();
-    return QDir(folder).filePath(name);
+    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    if (IsUsersWritableFolder(runtime))
+        return {runtime, {}};
+    return UsersOwnTemporaryFolder();
 }
 
 bool AskToShow(const QString& serverPath) {
@@ -47,14 +91,20 @@ bool AskToShow(const QString& serverPath) {
 
 } // namespace
 
-bool LocalSingleProgram::Claim(const QString& listPath) {
-    const QString path = PathFor(listPath);
+ListClaim LocalSingleProgram::Claim(const QString& listPath) {
+    const LockFolder folder = FindLockFolder();
+    if (folder.path.isEmpty())
+        return {ListClaim::Outcome::NoLock, folder.problem};
+    const QString path = QDir(folder.path).filePath(NameFor(listPath));
     lock_ = std::make_unique<QLockFile>(path + QStringLiteral(".lock"));
     // A running program's lock never ages; only its owner's death makes it stale.
     lock_->setStaleLockTime(0);
     if (!lock_->tryLock(0)) {
+        if (lock_->error() != QLockFile::LockFailedError)
+            return {ListClaim::Outcome::NoLock,
+                    QStringLiteral("no lock file can be made in %1").arg(folder.path)};
         AskToShow(path + QStringLiteral(".socket"));
-        return false;
+        return {ListClaim::Outcome::HeldByAnother, {}};
     }
     // A socket left by a killed program would keep the server from listening.
     QLocalServer::removeServer(path + QStringLiteral(".socket"));
@@ -66,7 +116,7 @@ bool LocalSingleProgram::Claim(const QString& listPath) {
     });
     server_.setSocketOptions(QLocalServer::UserAccessOption);
     server_.listen(path + QStringLiteral(".socket"));
-    return true;
+    return {ListClaim::Outcome::Ours, {}};
 }
 
 } // namespace platform

@@ -14,6 +14,13 @@ bool CanWriteInto(const QString& folder) {
     return probe.open();
 }
 
+// A link counts even while its target is missing: the user put it there to keep the file
+// elsewhere.
+bool HasUserCopy(const QString& path) {
+    const QFileInfo copy(PerUserProgramFolderFiles::UserCopyOf(path));
+    return copy.exists() || copy.isSymLink();
+}
+
 } // namespace
 
 QString PerUserProgramFolderFiles::UserStoreFolder() {
@@ -28,22 +35,24 @@ QString PerUserProgramFolderFiles::UserCopyOf(const QString& path) {
 }
 
 QString PerUserProgramFolderFiles::PathToRead(const QString& path) const {
-    const QFileInfo userCopy(UserCopyOf(path));
-    if (!userCopy.exists())
-        return path;
-    const QFileInfo original(path);
-    if (!original.exists() || userCopy.lastModified() > original.lastModified())
-        return userCopy.filePath();
-    return path;
+    return HasUserCopy(path) ? UserCopyOf(path) : path;
+}
+
+QString PerUserProgramFolderFiles::PathToWrite(const QString& path) const {
+    const QString inUse = PathInUse(path);
+    if (inUse != path)
+        QDir().mkpath(UserStoreFolder());
+    return inUse;
 }
 
 // A list file that is read-only in a writable folder can't be replaced either: its changes go
 // to the user's store too, rather than being lost.
-QString PerUserProgramFolderFiles::PathToWrite(const QString& path) const {
+QString PerUserProgramFolderFiles::PathInUse(const QString& path) const {
+    if (HasUserCopy(path))
+        return UserCopyOf(path);
     const QFileInfo file(path);
     if (CanWriteInto(file.path()) && (!file.exists() || file.isWritable()))
         return path;
-    QDir().mkpath(UserStoreFolder());
     return UserCopyOf(path);
 }
 

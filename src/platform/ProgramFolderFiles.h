@@ -15,14 +15,19 @@ public:
 };
 
 // The store of the user's own is the folder "tarnwick" under $XDG_DATA_HOME, or under
-// ~/.local/share when that is not set. Writes go there while the program folder can't be
-// written, or while the file there is read-only; reads take the newer of the two copies, so that a
-// list saved in either place is the one found next time, also after the program folder became
-// writable again.
+// ~/.local/share when that is not set. Once the user has a copy there, that copy is the user's
+// file, read and written there: a file that another account writes beside the program (an
+// administrator's run with sudo, say) never takes its place. Until then the file beside the
+// program is read, so that one put there for every user is each user's start, and it is written
+// there while the program folder and the file can be written; otherwise the first write makes
+// the user's copy.
 class PerUserProgramFolderFiles final : public ProgramFolderFiles {
 public:
     QString PathToRead(const QString& path) const override;
     QString PathToWrite(const QString& path) const override;
+    // The file that keeps the user's list, where PathToWrite sends its writes; it does not make
+    // the user's store.
+    QString PathInUse(const QString& path) const;
 
     static QString UserStoreFolder();
     static QString UserCopyOf(const QString& path);

@@ -5,15 +5,29 @@
 
 namespace platform {
 
+// What became of a program's claim on a list file.
+struct ListClaim {
+    enum class Outcome {
+        // This program keeps the list now.
+        Ours,
+        // Another program of the same user keeps it, and has been asked to show its window.
+        HeldByAnother,
+        // No lock could be made at all, so nothing tells whether another program keeps it.
+        NoLock,
+    };
+    Outcome outcome = Outcome::NoLock;
+    // Why no lock could be made, in words for the user; empty otherwise.
+    QString problem;
+};
+
 // Only one program at a time may keep a list file: two would each write their own tree, and
 // the last one to write would win.
 class SingleProgram : public QObject {
     Q_OBJECT
 public:
-    // Makes this program the one that keeps the list file at `listPath`. False when another
-    // program of the same user keeps it already; that program has then been asked to show its
-    // window.
-    virtual bool Claim(const QString& listPath) = 0;
+    // Makes this program the one that keeps the list file at `listPath`, whatever path, link or
+    // installation leads to that file.
+    virtual ListClaim Claim(const QString& listPath) = 0;
 
 signals:
     // A later start on the same list file asked for this program's window.

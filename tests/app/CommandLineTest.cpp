@@ -28,6 +28,19 @@ TEST(CommandLine, TellsTheActionItsFileAndTheList) {
         {{S("-h")}, Action::Help, QString(), QString()},
         {{S("--version")}, Action::Version, QString(), QString()},
         {{S("-v")}, Action::Version, QString(), QString()},
+        // The toolkit's own options, which the application takes when it is made.
+        {{S("-platform"), S("xcb"), S("-display"), S(":1"), S("-geometry"), S("300x20+0+0"),
+          S("-style"), S("Fusion"), S("-qwindowtitle"), S("Bar"), S("-reverse"), S("-session"),
+          S("1a2b_3c"), S("--list"), S("/l/list.dat")},
+         Action::ShowWindow,
+         QString(),
+         S("/l/list.dat")},
+        {{S("--platform"), S("offscreen"), S("-style=Fusion"), S("-stylesheet"), S("bar.qss"),
+          S("-plugin"), S("evdevmouse"), S("-platformtheme"), S("gtk3"), S("-nograb"),
+          S("--export"), S("out.html")},
+         Action::Export,
+         here + S("out.html"),
+         QString()},
     };
     for (const auto& [arguments, action, file, list] : cases) {
         const CommandLine parsed = app::ParseCommandLine(QStringList{S("tarnwick")} + arguments);
@@ -44,6 +57,10 @@ TEST(CommandLine, RefusesWhatItDoesNotKnow) {
         {S("--bogus")},
         {S("--export"), S("a.html"), S("--import"), S("b.html")},
         {S("stray.html")},
+        {S("--list")},
+        {S("--expor"), S("a.html")},
+        // One of the toolkit's options, without its value.
+        {S("-platform")},
     };
     for (const QStringList& arguments : cases) {
         const CommandLine parsed = app::ParseCommandLine(QStringList{S("tarnwick")} + arguments);
@@ -52,11 +69,25 @@ TEST(CommandLine, RefusesWhatItDoesNotKnow) {
 }
 
 TEST(CommandLine, HelpNamesEveryOption) {
-    const QString help = app::HelpText();
+    const QString help = app::HelpText(S("tarnwick"));
     for (const char* option :
          {"--export <FILE>", "--import <FILE>", "--list <FILE>", "--help", "--version"})
         EXPECT_TRUE(help.contains(S(option))) << option;
     EXPECT_EQ(app::VersionText(), S("tarnwick " TARNWICK_VERSION "\n"));
+}
+
+// The help and the usage name the command as the user calls it, not the path that it was
+// started with.
+TEST(CommandLine, TheUsageNamesTheCommand) {
+    for (const QString& program : {S("/usr/lib/tarnwick/tarnwick"), S("tarnwick")}) {
+        const CommandLine parsed = app::ParseCommandLine({program, S("--help")});
+        EXPECT_EQ(parsed.command, S("tarnwick"));
+    }
+    const QString usage = app::UsageLine(S("tarnwick"));
+    EXPECT_TRUE(usage.startsWith(S("Usage: tarnwick [--list FILE]"))) << usage.toStdString();
+    EXPECT_TRUE(usage.endsWith(u'\n'));
+    EXPECT_EQ(usage.count(u'\n'), 1);
+    EXPECT_TRUE(app::HelpText(S("tarnwick")).startsWith(usage));
 }
 
 } // namespace

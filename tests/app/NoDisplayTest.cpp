@@ -6,9 +6,15 @@
 #include "support/Printing.h"
 #include "support/Text.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <functional>
 
 namespace {
 
@@ -21,18 +27,52 @@ struct Outcome {
     QString err;
 };
 
-Outcome Tarnwick(const QStringList& arguments) {
-    QProcess process;
+QProcessEnvironment WithoutDisplay() {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.remove(S("DISPLAY"));
     environment.remove(S("WAYLAND_DISPLAY"));
     environment.insert(S("QT_QPA_PLATFORM"), S("xcb"));
+    return environment;
+}
+
+// Tests run as root in CI, and root writes into any folder whatever its mode. Without its
+// capabilities, the program is held to the modes as any user is.
+void Start(QProcess& process, const QStringList& arguments,
+           const QProcessEnvironment& environment) {
     process.setProcessEnvironment(environment);
-    process.start(S(TARNWICK_BINARY), arguments);
+    if (geteuid() == 0)
+        process.start(S("setpriv"), QStringList{S("--inh-caps=-all"), S("--bounding-set=-all"),
+                                                S("--"), S(TARNWICK_BINARY)} +
+                                        arguments);
+    else
+        process.start(S(TARNWICK_BINARY), arguments);
+}
+
+Outcome Tarnwick(const QStringList& arguments,
+                 const QProcessEnvironment& environment = WithoutDisplay()) {
+    QProcess process;
+    Start(process, arguments, environment);
     if (!process.waitForFinished(30000) || process.exitStatus() != QProcess::NormalExit)
         return {-1, {}, S("did not end normally")};
     return {process.exitCode(), QString::fromLocal8Bit(process.readAllStandardOutput()),
             QString::fromLocal8Bit(process.readAllStandardError())};
+}
+
+void WriteBookmarksFile(const QString& path) {
+    support::WriteBytes(path, "<!DOCTYPE NETSCAPE-Bookmark-file-1>\n<DL><p>\n<DT><H3>News</H3>\n"
+                              "<DL><p>\n<DT><A HREF=\"http://a/\">a</A>\n</DL><p>\n</DL><p>\n");
+}
+
+// A folder of another user, as `su` leaves the caller's runtime folder to the new user.
+QString AnotherUsersFolder(const QTemporaryDir& folder) {
+    if (geteuid() != 0)
+        return QDir::rootPath();
+    const QString path = folder.filePath(S("another-users-runtime"));
+    const QByteArray name = QFile::encodeName(path);
+    const uid_t nobody = 65534;
+    EXPECT_EQ(mkdir(name.constData(), 0700), 0);
+    EXPECT_EQ(chown(name.constData(), nobody, nobody), 0);
+    return path;
 }
 
 TEST(WithoutADisplay, TheProgramExportsImportsAndAnswersHelpAndVersion) {
@@ -65,6 +105,113 @@ TEST(WithoutADisplay, TheProgramExportsImportsAndAnswersHelpAndVersion) {
     const Outcome refused = Tarnwick({S("--export")});
     EXPECT_EQ(refused.exitCode, 2);
     EXPECT_TRUE(refused.err.startsWith(S("tarnwick: "))) << refused.err.toStdString();
+}
+
+TEST(WithoutADisplay, AWrongArgumentIsAnsweredWithTheUsage) {
+    const QStringList cases[] = {
+        {S("--bogus")},
+        {S("--list")},
+        {S("--expor"), S("out.html")},
+        {S("stray.html")},
+        {S("-platform"), S("xcb"), S("-reverse"), S("--bogus")},
+    };
+    for (const QStringList& arguments : cases) {
+        const Outcome refused = Tarnwick(arguments);
+        EXPECT_EQ(refused.exitCode, 2) << arguments.join(u' ').toStdString();
+        EXPECT_EQ(refused.out, QString());
+        const QStringList lines = refused.err.split(u'\n');
+        ASSERT_EQ(lines.size(), 3) << refused.err.toStdString();
+        EXPECT_TRUE(lines[0].startsWith(S("tarnwick: "))) << refused.err.toStdString();
+        EXPECT_TRUE(lines[1].startsWith(S("Usage: tarnwick [--list FILE]")))
+            << refused.err.toStdString();
+        EXPECT_EQ(lines[2], QString());
+    }
+    const Outcome help = Tarnwick({S("--help")});
+    EXPECT_TRUE(help.out.startsWith(S("Usage: tarnwick [--list FILE]"))) << help.out.toStdString();
+}
+
+// The toolkit still takes its own options when the window starts: here the platform that needs
+// no display, so that the program runs where it would otherwise end at once.
+TEST(WithoutADisplay, TheToolkitsOptionsReachTheWindow) {
+    QTemporaryDir folder;
+    QProcessEnvironment environment = WithoutDisplay();
+    environment.insert(S("XDG_RUNTIME_DIR"), folder.path());
+    environment.insert(S("XDG_DATA_HOME"), folder.filePath(S("data")));
+    QProcess process;
+    Start(process,
+          {S("-platform"), S("offscreen"), S("-reverse"), S("-style"), S("Fusion"),
+           S("-qwindowtitle"), S("Bar"), S("-session"), S("1a2b_3c"), S("--list"),
+           folder.filePath(S("list.dat"))},
+          environment);
+
+    EXPECT_FALSE(process.waitForFinished(1500)) << "ended with " << process.exitCode() << ": "
+                                                << process.readAllStandardError().toStdString();
+    process.terminate();
+    ASSERT_TRUE(process.waitForFinished(10000));
+    EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(process.exitCode(), 0);
+}
+
+// `su` keeps the caller's runtime folder, which the new user can't write: the locks go to a
+// folder of the user's alone in the temporary folder, and where none can be had, the import
+// still goes on and says why nothing kept a second program off the list.
+TEST(WithoutADisplay, AnImportGoesOnWhereTheRuntimeFolderIsAnotherUsers) {
+    struct Case {
+        const char* name;
+        // What stands in the temporary folder where the user's own folder of locks goes.
+        std::function<void(const QString&)> prepare;
+        const char* problem;
+    };
+    const Case cases[] = {
+        {"nothing yet", [](const QString&) {}, nullptr},
+        {"a link to a folder",
+         [](const QString& path) {
+             QDir().mkpath(path + S("-target"));
+             QFile::setPermissions(path + S("-target"),
+                                   QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+             QFile::link(path + S("-target"), path);
+         },
+         "is not a folder"},
+        {"a folder open to others",
+         [](const QString& path) {
+             QDir().mkpath(path);
+             QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
+                                             QFile::ReadOther | QFile::ExeOther);
+         },
+         "is open to other users"},
+    };
+    for (const Case& tested : cases) {
+        SCOPED_TRACE(tested.name);
+        QTemporaryDir folder;
+        const QString list = folder.filePath(S("list.dat"));
+        const QString html = folder.filePath(S("in.html"));
+        support::WriteListFileLines(list, {Line("ZU01", "Other")});
+        WriteBookmarksFile(html);
+        ASSERT_TRUE(QDir(folder.path()).mkpath(S("tmp")));
+        const QString ownFolder = folder.filePath(S("tmp/tarnwick-%1").arg(geteuid()));
+        tested.prepare(ownFolder);
+        QProcessEnvironment environment = WithoutDisplay();
+        environment.insert(S("XDG_RUNTIME_DIR"), AnotherUsersFolder(folder));
+        environment.insert(S("TMPDIR"), folder.filePath(S("tmp")));
+
+        const Outcome imported = Tarnwick({S("--import"), html, S("--list"), list}, environment);
+
+        EXPECT_EQ(imported.exitCode, 0) << imported.err.toStdString();
+        EXPECT_EQ(store::ReadListLines(list),
+                  (QStringList{Line("ZU01", "Other"), Line("ZU02", "News"),
+                               Line("ZU02 01", "a http://a/"), S("")}));
+        if (tested.problem == nullptr) {
+            EXPECT_EQ(imported.err, QString());
+            EXPECT_EQ(QFileInfo(ownFolder).permissions(), QFile::ReadOwner | QFile::WriteOwner |
+                                                              QFile::ExeOwner | QFile::ReadUser |
+                                                              QFile::WriteUser | QFile::ExeUser);
+        } else {
+            EXPECT_EQ(imported.err.count(u'\n'), 1) << imported.err.toStdString();
+            EXPECT_TRUE(imported.err.startsWith(S("tarnwick: "))) << imported.err.toStdString();
+            EXPECT_TRUE(imported.err.contains(ownFolder + u' ' + S(tested.problem)))
+                << imported.err.toStdString();
+        }
+    }
 }
 
 } // namespace

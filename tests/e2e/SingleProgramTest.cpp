@@ -1,6 +1,7 @@
 // Starts the built program more than once on the same list, on an X server of the test's own:
 // a later start must bring the running program's window back to the top right and to the front
-// and end, and a lock left by a killed program must not keep the next start from running.
+// and end, whatever path, link or installation leads it to the list, and a lock left by a killed
+// program must not keep the next start from running.
 
 #include "support/XSession.h"
 
@@ -12,6 +13,8 @@
 #include <QTemporaryDir>
 #include <QThread>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <functional>
 #include <memory>
@@ -42,6 +45,10 @@ protected:
         std::string error;
         ASSERT_TRUE(server.Start({}, error)) << error;
         display = server.Display();
+        environment = support::EnvironmentFor(display);
+        // The locks of the test's programs stay among themselves, and so do the users' lists.
+        environment.insert(u"XDG_RUNTIME_DIR"_s, runtime.path());
+        environment.insert(u"XDG_DATA_HOME"_s, folders.filePath(u"data"_s));
         screenWidth = Xdotool({u"getdisplaygeometry"_s}).split(u' ').value(0).toInt();
     }
 
@@ -56,14 +63,27 @@ protected:
 
     QProcess& Start(const QString& program, const QStringList& arguments = {}) {
         auto& child = children.emplace_back(std::make_unique<support::ChildProcess>())->process;
-        QProcessEnvironment environment = support::EnvironmentFor(display);
-        // The locks of the test's programs stay among themselves.
-        environment.insert(u"XDG_RUNTIME_DIR"_s, runtime.path());
         child.setProcessEnvironment(environment);
         child.setProcessChannelMode(QProcess::ForwardedChannels);
-        child.start(program, arguments);
+        // Tests run as root in CI, and root writes into any folder whatever its mode. Without
+        // its capabilities, root is held to the modes as any user is.
+        if (withoutCapabilities)
+            child.start(u"setpriv"_s, QStringList{u"--inh-caps=-all"_s, u"--bounding-set=-all"_s,
+                                                  u"--"_s, program} +
+                                          arguments);
+        else
+            child.start(program, arguments);
         EXPECT_TRUE(child.waitForStarted(StepTimeoutMs)) << support::Describe(child);
         return child;
+    }
+
+    // Starts the program and expects it to end at once, as a later start on a kept list does.
+    void ExpectToEnd(const QString& program, const QStringList& arguments, int exitCode) {
+        QProcess& later = Start(program, arguments);
+        const std::string call = (QStringList{program} + arguments).join(u' ').toStdString();
+        ASSERT_TRUE(later.waitForFinished(StepTimeoutMs)) << "it did not end: " << call;
+        EXPECT_EQ(later.exitStatus(), QProcess::NormalExit) << call;
+        EXPECT_EQ(later.exitCode(), exitCode) << call;
     }
 
     QString Xdotool(const QStringList& arguments) const {
@@ -118,6 +138,8 @@ protected:
     QTemporaryDir runtime;
     support::XSession server;
     QString display;
+    QProcessEnvironment environment;
+    bool withoutCapabilities = false;
     int screenWidth = 0;
     std::vector<std::unique_ptr<support::ChildProcess>> children;
 };
@@ -188,6 +210,83 @@ TEST_F(SingleProgram, ALockLeftByAKilledProgramDoesNotBlockTheNextStart) {
     EXPECT_EQ(later.exitCode(), 0);
     EXPECT_TRUE(Eventually([&] { return AtTopRight(window); }));
     EXPECT_EQ(next.state(), QProcess::Running);
+}
+
+// The user's copy of the list is the list of every installation of the program, and every path
+// that leads to it, through links too, finds the program that keeps it; an import through any of
+// them is refused.
+TEST_F(SingleProgram, EveryPathToTheKeptListFindsTheProgramThatKeepsIt) {
+    const QString userList = folders.filePath(u"data/tarnwick/AddressList.dat"_s);
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(userList).path()));
+    const QByteArray kept = "ZU01\\*\\News\r\n";
+    QFile list(userList);
+    ASSERT_TRUE(list.open(QIODevice::WriteOnly));
+    list.write(kept);
+    list.close();
+    ASSERT_TRUE(QFile::link(userList, folders.filePath(u"link.dat"_s)));
+    ASSERT_TRUE(QFile::link(folders.filePath(u"data"_s), folders.filePath(u"linked-data"_s)));
+    const QString program = Install(u"one"_s);
+    QProcess& running = Start(program);
+    WindowOf(running);
+
+    ExpectToEnd(Install(u"two"_s), {}, 0);
+    ExpectToEnd(program, {u"--list"_s, userList}, 0);
+    ExpectToEnd(program, {u"--list"_s, folders.filePath(u"link.dat"_s)}, 0);
+    ExpectToEnd(program, {u"--list"_s, folders.filePath(u"linked-data/tarnwick/AddressList.dat"_s)},
+                0);
+    const QString bookmarks = folders.filePath(u"bookmarks.html"_s);
+    QFile html(bookmarks);
+    ASSERT_TRUE(html.open(QIODevice::WriteOnly));
+    html.write("<!DOCTYPE NETSCAPE-Bookmark-file-1>\n<DL><p>\n<DT><H3>Tools</H3>\n<DL><p>\n"
+               "<DT><A HREF=\"https://tools.example/\">Tools</A>\n</DL><p>\n</DL><p>\n");
+    html.close();
+    ExpectToEnd(program, {u"--import"_s, bookmarks, u"--list"_s, folders.filePath(u"link.dat"_s)},
+                1);
+
+    ASSERT_TRUE(list.open(QIODevice::ReadOnly));
+    EXPECT_EQ(list.readAll(), kept);
+    EXPECT_EQ(running.state(), QProcess::Running);
+}
+
+// A list named through a link to a file that is not there yet is the file that the link leads
+// to, once the program writes it.
+TEST_F(SingleProgram, AListNamedThroughALinkToAFileNotYetMadeIsKeptByItsTarget) {
+    ASSERT_TRUE(QDir().mkpath(folders.filePath(u"synced"_s)));
+    const QString target = folders.filePath(u"synced/AddressList.dat"_s);
+    ASSERT_TRUE(QFile::link(target, folders.filePath(u"pending.dat"_s)));
+    const QString program = Install(u"one"_s);
+    QProcess& running = Start(program, {u"--list"_s, folders.filePath(u"pending.dat"_s)});
+    WindowOf(running);
+
+    ExpectToEnd(program, {u"--list"_s, target}, 0);
+    EXPECT_EQ(running.state(), QProcess::Running);
+}
+
+// `su` keeps the caller's runtime folder, which the new user can't write. The program still
+// starts, with its lock in a folder of the user's alone, which keeps a later start out as well.
+TEST_F(SingleProgram, ARuntimeFolderOfAnotherUserStillLetsOneProgramKeepTheList) {
+    const QString program = Install(u"one"_s);
+    QString anotherUsers = QDir::rootPath();
+    if (geteuid() == 0) {
+        anotherUsers = folders.filePath(u"another-users-runtime"_s);
+        const QByteArray name = QFile::encodeName(anotherUsers);
+        const uid_t nobody = 65534;
+        ASSERT_EQ(mkdir(name.constData(), 0700), 0);
+        ASSERT_EQ(chown(name.constData(), nobody, nobody), 0);
+    }
+    environment.insert(u"XDG_RUNTIME_DIR"_s, anotherUsers);
+    environment.insert(u"TMPDIR"_s, runtime.path());
+    withoutCapabilities = geteuid() == 0;
+
+    QProcess& first = Start(program);
+    const QString window = WindowOf(first);
+    ASSERT_FALSE(window.isEmpty());
+    Xdotool({u"windowmove"_s, window, u"100"_s, u"300"_s});
+    ASSERT_TRUE(Eventually([&] { return !AtTopRight(window); }));
+
+    ExpectToEnd(program, {}, 0);
+    EXPECT_TRUE(Eventually([&] { return AtTopRight(window); }));
+    EXPECT_EQ(first.state(), QProcess::Running);
 }
 
 } // namespace

@@ -59,6 +59,7 @@ protected:
 TEST_F(ProgramFolderFiles, AWritableProgramFolderKeepsTheFile) {
     EXPECT_EQ(files.PathToRead(ListInProgram()), ListInProgram());
     EXPECT_EQ(files.PathToWrite(ListInProgram()), ListInProgram());
+    EXPECT_EQ(files.PathInUse(ListInProgram()), ListInProgram());
     EXPECT_FALSE(QFile::exists(root.filePath(S("data/tarnwick"))));
 }
 
@@ -108,16 +109,46 @@ TEST_F(ProgramFolderFiles, AReadOnlyListFileInAWritableFolderSendsItsChangesToTh
     EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
-TEST_F(ProgramFolderFiles, TheUsersCopyIsReadWhileItIsTheNewer) {
+// A list that another account writes beside the program, as an administrator's import with
+// sudo does, is newer than the user's own; the user's copy stays the list all the same.
+TEST_F(ProgramFolderFiles, TheUsersCopyIsTheListOnceThereIsOne) {
     ASSERT_TRUE(QDir().mkpath(root.filePath(S("data/tarnwick"))));
     Touch(ListInProgram(), 100);
     Touch(ListInUserStore(), 10);
     EXPECT_EQ(files.PathToRead(ListInProgram()), ListInUserStore());
 
-    // The program folder became writable again, and a run wrote its list there.
-    EXPECT_EQ(files.PathToWrite(ListInProgram()), ListInProgram());
+    // The program folder can be written, and the list beside the program was written last.
     Touch(ListInProgram(), 0);
+    EXPECT_EQ(files.PathToRead(ListInProgram()), ListInUserStore());
+    EXPECT_EQ(files.PathToWrite(ListInProgram()), ListInUserStore());
+    EXPECT_EQ(files.PathInUse(ListInProgram()), ListInUserStore());
+}
+
+// An administrator may put a list beside the program for every user: a user without a list of
+// their own starts from it, and the first save makes the user's own copy.
+TEST_F(ProgramFolderFiles, TheListBesideAReadOnlyProgramSeedsAUserWhoHasNone) {
+    WithoutFileModeOverride asAnyUser;
+    Touch(ListInProgram(), 100);
+    SetWritable(false);
+
     EXPECT_EQ(files.PathToRead(ListInProgram()), ListInProgram());
+    EXPECT_EQ(files.PathInUse(ListInProgram()), ListInUserStore());
+    EXPECT_FALSE(QFile::exists(root.filePath(S("data/tarnwick"))));
+    EXPECT_EQ(files.PathToWrite(ListInProgram()), ListInUserStore());
+    Touch(ListInUserStore(), 50);
+
+    EXPECT_EQ(files.PathToRead(ListInProgram()), ListInUserStore());
+}
+
+// A link in the user's store to a file elsewhere, a synced folder's say, is the user's list
+// also before the file is there.
+TEST_F(ProgramFolderFiles, ALinkInTheUsersStoreIsTheUsersListBeforeItsFileIsThere) {
+    ASSERT_TRUE(QDir().mkpath(root.filePath(S("data/tarnwick"))));
+    ASSERT_TRUE(QFile::link(root.filePath(S("synced/AddressList.dat")), ListInUserStore()));
+    Touch(ListInProgram(), 0);
+
+    EXPECT_EQ(files.PathToRead(ListInProgram()), ListInUserStore());
+    EXPECT_EQ(files.PathToWrite(ListInProgram()), ListInUserStore());
 }
 
 TEST_F(ProgramFolderFiles, WithoutADataHomeTheStoreLiesInTheHomeFolder) {
