@@ -6,8 +6,11 @@
 #include "store/BookmarkPlacement.h"
 #include "store/BookmarkTree.h"
 #include "store/BookmarksHtml.h"
+#include "store/Keys.h"
+#include "store/ListContent.h"
 #include "store/ListFile.h"
 #include "store/Rebuild.h"
+#include "store/ThreeWayMerge.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -132,6 +135,44 @@ void PlainWriteAndRead(benchmark::State& state) {
     CountLines(state);
 }
 
+// Two machines' versions of the full list, with some three hundred changes between them since
+// the version that both had: in every group one side added a URL and deleted one, the other
+// renamed a URL; one side renamed three groups and moved one, the other reordered URLs in ten
+// groups and renamed the last group.
+struct DivergedLists {
+    DivergedLists() {
+        store::BookmarkTree tree;
+        store::RebuildTree(tree, bench::ListLines(store::MaxNumber));
+        base = store::ContentOfTree(tree);
+        ours = base;
+        theirs = base;
+        for (std::size_t group = 0; group < base.size(); ++group) {
+            const QString number = QString::number(group);
+            std::vector<QString>& ourUrls = ours[group].urls;
+            ourUrls.erase(ourUrls.begin() + 30);
+            ourUrls.insert(ourUrls.begin() + 10, u"Ours" + number + u" https://ours.example/");
+            theirs[group].urls[60] = u"Theirs" + number + u" https://theirs.example/";
+        }
+        for (std::size_t group = 0; group < 3; ++group)
+            ours[group * 20].name += u"Renamed";
+        std::rotate(ours.begin(), ours.begin() + 5, ours.begin() + 6);
+        for (std::size_t group = 0; group < 10; ++group)
+            std::swap(theirs[group * 9].urls[5], theirs[group * 9].urls[6]);
+        theirs.back().name = QStringLiteral("Last");
+    }
+
+    store::ListContent base;
+    store::ListContent ours;
+    store::ListContent theirs;
+};
+
+void Merge(benchmark::State& state) {
+    const DivergedLists lists;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(store::MergeThreeWays(lists.base, lists.ours, lists.theirs));
+    CountLines(state);
+}
+
 } // namespace
 
 int main(int argc, char* argv[]) {
@@ -147,6 +188,7 @@ int main(int argc, char* argv[]) {
     add("export: bookmarks HTML file of 9900 nodes", ExportHtml);
     add("import: bookmarks HTML file of 9900 nodes, placed in the tree", ImportHtml);
     add("floor: plain write and read of the bookmarks HTML file's bytes", PlainWriteAndRead);
+    add("merge: two versions of 9900 nodes, 300 changes apart", Merge);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
