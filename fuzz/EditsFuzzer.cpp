@@ -7,7 +7,6 @@
 #include "TreeShape.h"
 #include "editing/ModeActions.h"
 #include "editing/Moves.h"
-#include "platform/AnsiCodec.h"
 #include "store/Keys.h"
 #include "store/ListFile.h"
 #include "store/OneLineText.h"
@@ -228,11 +227,11 @@ Shape RequireEditDone(const BookmarkTree& tree, Expected expected) {
     return shape;
 }
 
-// The list file holds each text in the ANSI code page: a character outside it is read back as
-// the one that the code page gives for it. Nothing else may change.
+// The list file keeps every character of every text, in the ANSI code page or in UTF-8; only a
+// lone surrogate, which no UTF-8 can hold, comes back as UTF-8 gives it. Nothing else may change.
 fuzzing::Nodes AsTheFileHoldsThem(fuzzing::Nodes nodes) {
     for (auto& [key, text] : nodes)
-        text = platform::FromAnsi(platform::ToAnsi(text));
+        text = QString::fromUtf8(text.toUtf8());
     return nodes;
 }
 

@@ -19,6 +19,12 @@ bool IsListFileName(const QString& path) {
 // Loads the list as the window does at start; false, with the reason said, when the list file
 // is there but can't be read.
 bool LoadList(store::BookmarkTree& tree, const ListLocation& list, QTextStream& err) {
+    // The example list of a first start must not take the place of a list that is on its way.
+    if (const QString why = store::WhyNotThereYet(list.read); !why.isEmpty()) {
+        err << QStringLiteral("tarnwick: the list %1 is not there yet (%2); nothing was changed.\n")
+                   .arg(list.read, why);
+        return false;
+    }
     if (store::LoadListFile(tree, list.read) != store::ListFileLoad::Unreadable)
         return true;
     err << QStringLiteral("tarnwick: the list %1 can't be read; nothing was changed.\n")

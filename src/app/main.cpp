@@ -140,6 +140,8 @@ int main(int argc, char* argv[]) {
                      &mainwindow::Form1::ComeToFront);
     platform::SessionEnd sessionEnd;
     mainwindow::FollowSession(form1, sessionEnd);
+    QObject::connect(&form1.ListFile(), &store::ListFileKeeper::Reported, &form1,
+                     [](const QString& line) { std::fprintf(stderr, "%s\n", qPrintable(line)); });
     form1.show();
     return QApplication::exec();
 }

@@ -11,6 +11,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <cerrno>
+#include <sys/stat.h>
 #include <vector>
 
 namespace store {
@@ -108,6 +110,22 @@ std::optional<QByteArray> WriteListFile(const QString& path, const BookmarkTree&
 
 QString ListFilePath(const QString& appFolder) {
     return appFolder + ListFileName;
+}
+
+QString WhyNotThereYet(const QString& path) {
+    const QFileInfo list(path);
+    if (list.exists())
+        return {};
+    if (list.isSymLink())
+        return QStringLiteral("the link leads to no file");
+    if (!QFileInfo(list.absolutePath()).isDir())
+        return QStringLiteral("folder missing");
+    // Asked of the file system itself: the rights of the folder, its access list and the mount.
+    struct stat status {};
+    if (::stat(QFile::encodeName(list.absoluteFilePath()).constData(), &status) != 0 &&
+        errno == EACCES)
+        return QStringLiteral("folder can't be searched");
+    return {};
 }
 
 ListFileLoad LoadListFile(BookmarkTree& tree, const QString& path, const OpenToRead& open,

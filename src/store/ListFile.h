@@ -66,6 +66,10 @@ struct ListFileRead {
 
 // The list file in the program folder.
 QString ListFilePath(const QString& appFolder);
+// Why the list file at the path is not there yet, though it may come: its folder is missing or
+// can't be searched (a sync folder still filling, a disk not mounted yet), or it is a link to
+// nothing. Empty when the file is there, or when its folder is there without it: a first start.
+QString WhyNotThereYet(const QString& path);
 // Fills the empty tree at start-up from the list file, or with the default list when there is
 // no list file. `read`, when given, gets what was read from the file.
 ListFileLoad LoadListFile(BookmarkTree& tree, const QString& path,

@@ -114,24 +114,9 @@ QString ListFileKeeper::BackupsFolder() const {
     return ListBackups(ListPath(), clock_).Folder();
 }
 
-// The list is not there yet when its folder is missing or can't be searched, or when it is a
-// link to nothing: a sync folder still filling, a disk not mounted yet. Empty when the folder is
-// there and holds no list: a first start.
-QString ListFileKeeper::WaitingReason() const {
-    const QFileInfo list(ListPath());
-    if (list.isSymLink() && !list.exists())
-        return QStringLiteral("the link leads to no file");
-    const QFileInfo folder(list.absolutePath());
-    if (!folder.isDir())
-        return QStringLiteral("folder missing");
-    if (!folder.isExecutable())
-        return QStringLiteral("folder can't be searched");
-    return {};
-}
-
 ListFileLoad ListFileKeeper::Load(const QString& path) {
     path_ = path;
-    if (!QFileInfo::exists(ListPath()) && !WaitingReason().isEmpty()) {
+    if (!WhyNotThereYet(ListPath()).isEmpty()) {
         AddDefaultList(tree_);
         base_ = ContentOfTree(tree_);
         state_ = State::Waiting;
@@ -385,7 +370,7 @@ QString ListFileKeeper::Status() const {
     if (!failure_.isEmpty())
         return QStringLiteral("not saved: ") + failure_;
     if (state_ == State::Waiting) {
-        const QString reason = WaitingReason();
+        const QString reason = WhyNotThereYet(ListPath());
         return QStringLiteral("waiting for the list: ") +
                (reason.isEmpty() ? QStringLiteral("no list file yet") : reason);
     }

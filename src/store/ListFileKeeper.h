@@ -78,7 +78,6 @@ private:
     void SetFailure(const QString& failure);
     void SetLeftOut(int leftOut, const QByteArray& bytes);
     void StatusMayHaveChanged();
-    QString WaitingReason() const;
 
     BookmarkTree& tree_;
     const platform::ProgramFolderFiles& files_;

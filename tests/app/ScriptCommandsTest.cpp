@@ -7,6 +7,8 @@
 #include "support/Text.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <gtest/gtest.h>
@@ -114,6 +116,21 @@ TEST_F(ScriptCommands, ImportOfAListFileAddsItsGroups) {
 
     EXPECT_EQ(store::ReadListLines(ListPath())->mid(3, 2),
               (QStringList{Line("ZU02 01", "t http://t/"), Line("ZU02 02", "u http://u/")}));
+}
+
+// A list whose folder is not there yet, or a link to a list that is not there yet, is not
+// filled with the example list of a first start: that would take the real list's place.
+TEST_F(ScriptCommands, AListThatIsNotThereYetGetsNoImport) {
+    support::WriteBytes(Path("in.html"), "<!DOCTYPE NETSCAPE-Bookmark-file-1><DL><DT><H3>G</H3>"
+                                         "<DL><DT><A HREF=\"http://g/\">g</A></DL></DL>");
+    ASSERT_TRUE(QFile::link(Path("later/AddressList.dat"), Path("link.dat")));
+    for (const char* list : {"later/AddressList.dat", "link.dat"}) {
+        errText.clear();
+        EXPECT_EQ(app::ImportIntoList({Path(list), Path(list)}, Path("in.html"), out, err), 1)
+            << list;
+        EXPECT_TRUE(errText.contains(S("is not there yet"))) << list;
+        EXPECT_FALSE(QFileInfo::exists(Path("later"))) << list;
+    }
 }
 
 // Neither a file that can't be read nor one that can't be written changes the list, and each

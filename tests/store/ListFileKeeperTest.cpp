@@ -365,14 +365,23 @@ TEST_F(ListFileKeeper, AListThatIsNotThereYetIsWaitedForAndMergedWithTheEditsMad
         const char* reason;
         QString path;
         QString arrives;
+        bool unsearchable = false;
     };
     ASSERT_TRUE(QFile::link(Path("later/Target.dat"), Path("link.dat")));
     const Case cases[] = {{"a missing folder", "folder missing", Path("later/AddressList.dat"),
                            Path("later/AddressList.dat")},
                           {"a link to nothing", "the link leads to no file", Path("link.dat"),
-                           Path("later/Target.dat")}};
+                           Path("later/Target.dat")},
+                          {"a folder that can't be searched", "folder can't be searched",
+                           Path("later/AddressList.dat"), Path("later/AddressList.dat"), true}};
+    WithoutFileModeOverride asAnyUser;
     const QStringList arriving = {Line("ZU01", "News"), Line("ZU01 01", "A http://a.example/")};
     for (const Case& c : cases) {
+        if (c.unsearchable) {
+            ASSERT_TRUE(QDir().mkpath(Path("later")));
+            ASSERT_TRUE(QFile(Path("later"))
+                            .setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+        }
         store::ListFileKeeper keeper(tree, files, clock);
         EXPECT_EQ(keeper.Load(c.path), store::ListFileLoad::DefaultList) << c.name;
         EXPECT_EQ(tree.Count(), 7) << c.name;
@@ -380,9 +389,12 @@ TEST_F(ListFileKeeper, AListThatIsNotThereYetIsWaitedForAndMergedWithTheEditsMad
         tree.AddRoot(S("ZU05"), S("Meanwhile"));
         EXPECT_FALSE(keeper.Save()) << c.name;
         QTest::qWait(100);
-        EXPECT_FALSE(QFileInfo::exists(Path("later"))) << c.name;
+        EXPECT_EQ(QFileInfo::exists(Path("later")), c.unsearchable) << c.name;
 
         ASSERT_TRUE(QDir().mkpath(Path("later")));
+        QFile(Path("later"))
+            .setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                            QFileDevice::ExeOwner);
         ReplaceByRename(c.arrives, arriving);
 
         const QStringList merged = {Line("ZU01", "Meanwhile"), Line("ZU02", "News"),
