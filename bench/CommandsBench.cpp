@@ -29,6 +29,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -296,6 +297,9 @@ int main(int argc, char* argv[]) {
     // The font of the program's own main(), which its windows' layout and repaints depend on.
     platform::UseProgramFont();
     Module1::Reset();
+    // The versions that the window's list keeps go to a folder of the run's own.
+    QTemporaryDir userData;
+    qputenv("XDG_DATA_HOME", QFile::encodeName(userData.path()));
 
     Window window;
     if (!window.Ready()) {
