@@ -19,9 +19,10 @@ TARNWICK_PACKAGE_PACKAGES=(dpkg-dev file)
 # properties with xwininfo and xprop (x11-utils), and tell it the screen's density with xprop.
 # The package test builds the package and validates its desktop entry, its metainfo and its
 # manual page. The browsers' readers and the pick list are checked against the real Chromium
-# and Firefox ESR; the test reads the pick list's rows from the clipboard with xclip.
+# and Firefox ESR; the test reads the pick list's rows from the clipboard with xclip. Two
+# machines share one list through Syncthing, the sync tool that carries it between them.
 TARNWICK_TEST_PACKAGES=(xvfb xdotool x11-utils openbox weston xwayland qt6-wayland
-    desktop-file-utils appstream man-db chromium firefox-esr xclip
+    desktop-file-utils appstream man-db chromium firefox-esr xclip syncthing
     "${TARNWICK_PACKAGE_PACKAGES[@]}")
 # The start-up figures start the programs on an X server of their own.
 TARNWICK_BENCH_PACKAGES=(xvfb)
