@@ -95,6 +95,9 @@ ListFileKeeper::ListFileKeeper(BookmarkTree& tree, const platform::ProgramFolder
     connect(&watcher_, &QFileSystemWatcher::directoryChanged, &followTimer_,
             qOverload<>(&QTimer::start));
 
+    graceTimer_.setSingleShot(true);
+    connect(&graceTimer_, &QTimer::timeout, this, &ListFileKeeper::Follow);
+
     retryTimer_.setInterval(RetryMs);
     connect(&retryTimer_, &QTimer::timeout, this, [this] {
         if (!failure_.isEmpty())
@@ -128,6 +131,7 @@ ListFileLoad ListFileKeeper::Load(const QString& path) {
         base_ = ContentOfTree(tree_);
         if (load == ListFileLoad::FromFile) {
             known_ = read.bytes;
+            shared_ = SharedVersionOf(read.bytes);
             SetLeftOut(read.leftOut, read.bytes);
         }
     }
@@ -219,6 +223,7 @@ bool ListFileKeeper::TakeIn(const QByteArray& bytes, const ListContent& base) {
     const ListContent result = merging ? MergeThreeWays(base, ours, theirs).content : theirs;
     state_ = State::InStep;
     known_ = bytes;
+    shared_ = SharedVersionOf(bytes);
     base_ = theirs;
     SetLeftOut(leftOut, bytes);
     if (result != theirs && DropsSomething(theirs, result))
@@ -229,6 +234,12 @@ bool ListFileKeeper::TakeIn(const QByteArray& bytes, const ListContent& base) {
     if (result != theirs)
         saveTimer_.start();
     return true;
+}
+
+// A version that this machine wrote was based on the version that it last had from outside;
+// any other version came from outside itself.
+QByteArray ListFileKeeper::SharedVersionOf(const QByteArray& bytes) const {
+    return WrittenVersions(ListPath()).ParentOf(bytes).value_or(bytes);
 }
 
 void ListFileKeeper::Replace(const ListContent& current, const ListContent& content,
@@ -251,9 +262,24 @@ void ListFileKeeper::TakeInConflictCopies() {
             retryTimer_.start();
             continue;
         }
+        // A copy of this machine's own write was made here by the sync tool, and the other
+        // machines may still be fetching it: taken away at once, it would leave them a partial
+        // download, and a merge written here at the same time as theirs would meet their sync
+        // half way. Their program merges it and moves it out; this one waits a while, for
+        // machines where none runs.
+        const std::optional<QByteArray> parentOfCopy = written.ParentOf(*bytes);
+        if (parentOfCopy) {
+            const QDateTime since = firstSeen_.value(copy, QDateTime::currentDateTime());
+            firstSeen_.insert(copy, since);
+            if (since.msecsTo(QDateTime::currentDateTime()) < conflictCopyGraceMs_) {
+                if (!graceTimer_.isActive())
+                    graceTimer_.start(conflictCopyGraceMs_);
+                continue;
+            }
+        }
         // The base is the version that the two sides last shared, where this machine's record
         // knows it; without it, the copy only adds what the list lacks.
-        std::optional<QByteArray> parent = written.ParentOf(*bytes);
+        std::optional<QByteArray> parent = parentOfCopy;
         if (!parent && known_)
             parent = written.ParentOf(*known_);
         const ListContent base = parent ? ContentOfListBytes(*parent) : ListContent();
@@ -261,12 +287,17 @@ void ListFileKeeper::TakeInConflictCopies() {
         const ListContent merged = MergeThreeWays(base, ours, ContentOfListBytes(*bytes)).content;
         if (merged != ours)
             Replace(ours, merged, QStringLiteral("conflict"));
-        if (!backups.MoveIn(copy))
-            emit Reported(QStringLiteral("tarnwick: the conflict copy %1 was merged into the "
-                                         "list but could not be moved to %2.")
-                              .arg(copy, backups.Folder()));
         saveTimer_.start();
+        firstSeen_.remove(copy);
+        if (!backups.MoveIn(copy))
+            Report(QStringLiteral("tarnwick: the conflict copy %1 was merged into the "
+                                  "list but could not be moved to %2.")
+                       .arg(copy, backups.Folder()));
     }
+}
+
+void ListFileKeeper::SetConflictCopyGrace(int milliseconds) {
+    conflictCopyGraceMs_ = milliseconds;
 }
 
 bool ListFileKeeper::Save() {
@@ -312,8 +343,8 @@ bool ListFileKeeper::Write() {
                                                           : QStringLiteral("folder missing"));
         return false;
     }
-    if (known_)
-        WrittenVersions(ListPath()).Remember(*written, *known_);
+    if (shared_)
+        WrittenVersions(ListPath()).Remember(*written, *shared_);
     known_ = *written;
     base_ = ContentOfTree(tree_);
     state_ = State::InStep;
@@ -336,18 +367,24 @@ std::optional<QString> ListFileKeeper::Rescue() {
     return kept;
 }
 
+// Said once the event loop runs: a load at start-up reports before anyone listens.
+void ListFileKeeper::Report(const QString& line) {
+    QMetaObject::invokeMethod(
+        this, [this, line] { emit Reported(line); }, Qt::QueuedConnection);
+}
+
 void ListFileKeeper::SetFailure(const QString& failure) {
     if (failure == failure_)
         return;
     const bool wasFailing = !failure_.isEmpty();
     failure_ = failure;
     if (!failure_.isEmpty()) {
-        emit Reported(QStringLiteral("tarnwick: the list %1 is not saved: %2. The changes stay in "
-                                     "the window and are saved as soon as they can be.")
-                          .arg(files_.PathToWrite(path_), failure_));
+        Report(QStringLiteral("tarnwick: the list %1 is not saved: %2. The changes stay in "
+                              "the window and are saved as soon as they can be.")
+                   .arg(files_.PathToWrite(path_), failure_));
         retryTimer_.start();
     } else if (wasFailing) {
-        emit Reported(QStringLiteral("tarnwick: the list %1 is saved.").arg(ListPath()));
+        Report(QStringLiteral("tarnwick: the list %1 is saved.").arg(ListPath()));
     }
     StatusMayHaveChanged();
 }
@@ -357,11 +394,11 @@ void ListFileKeeper::SetLeftOut(int leftOut, const QByteArray& bytes) {
         leftOutBytes_.reset();
     } else if (leftOutBytes_ != bytes) {
         leftOutBytes_ = bytes;
-        emit Reported(QStringLiteral("tarnwick: %1 entries of the list %2 are left out: it has "
-                                     "room for 99 groups of 99 URLs. The file as read is kept "
-                                     "in %3 before the list is written.")
-                          .arg(leftOut)
-                          .arg(ListPath(), BackupsFolder()));
+        Report(QStringLiteral("tarnwick: %1 entries of the list %2 are left out: it has "
+                              "room for 99 groups of 99 URLs. The file as read is kept "
+                              "in %3 before the list is written.")
+                   .arg(leftOut)
+                   .arg(ListPath(), BackupsFolder()));
     }
     leftOut_ = leftOut;
 }

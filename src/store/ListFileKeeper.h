@@ -4,7 +4,9 @@
 #include "store/ListFile.h"
 
 #include <QByteArray>
+#include <QDateTime>
 #include <QFileSystemWatcher>
+#include <QHash>
 #include <QObject>
 #include <QString>
 #include <QTimer>
@@ -56,6 +58,9 @@ public:
     // The file that the list is kept in.
     QString ListPath() const;
     QString BackupsFolder() const;
+    // How long a conflict copy of this machine's own write is left to the other machines before
+    // this one merges it and moves it out; 30 seconds unless a test says otherwise.
+    void SetConflictCopyGrace(int milliseconds);
 
 signals:
     void StatusChanged();
@@ -73,11 +78,13 @@ private:
     bool TakeIn(const QByteArray& bytes, const ListContent& base);
     // Puts the content in the tree in place of its current content, keeping the tree's version
     // first when it holds something that the new one lacks.
+    QByteArray SharedVersionOf(const QByteArray& bytes) const;
     void Replace(const ListContent& current, const ListContent& content, const QString& why);
     bool Write();
     void SetFailure(const QString& failure);
     void SetLeftOut(int leftOut, const QByteArray& bytes);
     void StatusMayHaveChanged();
+    void Report(const QString& line);
 
     BookmarkTree& tree_;
     const platform::ProgramFolderFiles& files_;
@@ -86,6 +93,7 @@ private:
     QTimer saveTimer_;
     QTimer followTimer_;
     QTimer retryTimer_;
+    QTimer graceTimer_;
     QFileSystemWatcher watcher_;
     QString path_;
     State state_ = State::InStep;
@@ -94,6 +102,12 @@ private:
     // the tree and the file last shared. Nothing while no list file was there.
     std::optional<QByteArray> known_;
     ListContent base_;
+    // The last version that came from outside: what this machine's writes are based on, and so
+    // the base of a merge with a version that another machine based on it too.
+    std::optional<QByteArray> shared_;
+    // When the conflict copies of this machine's own writes were first seen.
+    QHash<QString, QDateTime> firstSeen_;
+    int conflictCopyGraceMs_ = 30000;
     // A file that did not end with a line end at the last look: it may be half written. The
     // same bytes at a later look are taken as they are.
     std::optional<QByteArray> unfinished_;

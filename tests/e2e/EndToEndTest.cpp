@@ -1,6 +1,8 @@
 // Runs the built program as a user would: beside a prepared list file, on an X server of the
 // test's own, driven by real mouse and key input, and checks what it leaves in the list file.
 
+#include "platform/Clock.h"
+#include "store/ListBackups.h"
 #include "store/ListFile.h"
 #include "support/Processes.h"
 #include "support/XSession.h"
@@ -44,7 +46,8 @@ TEST(EndToEnd, StartsAtTopRightAndWritesTheRenumberedListOnExit) {
     const QString program = folder.filePath(u"tarnwick"_s);
     ASSERT_TRUE(QFile::copy(QStringLiteral(TARNWICK_BINARY), program));
     const QString listPath = folder.filePath(store::ListFileName);
-    // Out of order, with gaps in the numbers and a URL whose group is missing.
+    // Out of order, with gaps in the numbers and a URL whose group is missing, which the load
+    // leaves out: the caption says so, and the file as read is kept before it is written over.
     const QStringList prepared = {
         u"ZU03 01\\*\\Debian https://www.debian.org/"_s,
         u"ZU04 01\\*\\Lost https://lost.example/"_s,
@@ -60,6 +63,8 @@ TEST(EndToEnd, StartsAtTopRightAndWritesTheRenumberedListOnExit) {
     ASSERT_TRUE(session.Start({}, error)) << error;
     const QString& display = session.Display();
 
+    // The versions that the program keeps go to the test's own data folder.
+    qputenv("XDG_DATA_HOME", QFile::encodeName(folder.filePath(u"data"_s)));
     ChildProcess tarnwick;
     tarnwick.process.setProcessEnvironment(EnvironmentFor(display));
     // The list file is found beside the executable, not in the working folder.
@@ -69,7 +74,8 @@ TEST(EndToEnd, StartsAtTopRightAndWritesTheRenumberedListOnExit) {
     ASSERT_TRUE(tarnwick.process.waitForStarted(StepTimeoutMs)) << Describe(tarnwick.process);
 
     const std::optional<QString> found = Xdotool(
-        display, {u"search"_s, u"--sync"_s, u"--onlyvisible"_s, u"--name"_s, u"^Tarnwick$"_s},
+        display,
+        {u"search"_s, u"--sync"_s, u"--onlyvisible"_s, u"--name"_s, u"^Tarnwick - 1 left out$"_s},
         error);
     ASSERT_TRUE(found) << error;
     const QString window = found->split(u'\n', Qt::SkipEmptyParts).value(0);
@@ -109,6 +115,10 @@ TEST(EndToEnd, StartsAtTopRightAndWritesTheRenumberedListOnExit) {
         QString(),
     };
     EXPECT_EQ(ToStd(*saved), ToStd(expected));
+    const QDir backups(store::ListBackups(listPath, platform::SystemClock()).Folder());
+    const QStringList kept = backups.entryList({u"*-left-out.dat"_s}, QDir::Files);
+    ASSERT_EQ(kept.size(), 1);
+    EXPECT_EQ(ToStd(*store::ReadListLines(backups.filePath(kept.front()))), ToStd(prepared));
 }
 
 } // namespace

@@ -13,6 +13,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -279,19 +280,32 @@ TEST_F(ListFileKeeper, AConflictCopyOfThisMachinesWriteMergesAgainstWhatItWasBas
     store::ListFileKeeper keeper(tree, files, clock);
     keeper.Load(Path());
     const QByteArray shared = support::ReadBytes(Path());
+    // Two edits, two writes: the second is based on the shared version all the same.
     tree.AddChild(S("ZU01"), S("ZU01 02"), S("Mine http://mine.example/"));
+    ASSERT_TRUE(FileFollowsTree());
+    tree.AddChild(S("ZU02"), S("ZU02 02"), S("Mine2 http://mine2.example/"));
     ASSERT_TRUE(FileFollowsTree());
     const QByteArray mine = support::ReadBytes(Path());
 
     // The other machine deleted T and added a group, from the shared version.
     const QStringList theirs = {Line("ZU01", "News"), Line("ZU02", "Tools"), Line("ZU03", "Theirs"),
                                 Line("ZU01 01", "A http://a.example/")};
-    support::WriteBytes(Path("AddressList.sync-conflict-20261213-104530-ABCDEFG.dat"), mine);
+    keeper.SetConflictCopyGrace(1500);
+    const char* copy = "AddressList.sync-conflict-20261213-104530-ABCDEFG.dat";
+    support::WriteBytes(Path(copy), mine);
     ReplaceByRename(Path(), theirs);
 
-    const QStringList merged = {Line("ZU01", "News"), Line("ZU02", "Tools"), Line("ZU03", "Theirs"),
+    // The copy was made here: it is left to the other machines a while, and the list shows the
+    // other machine's version meanwhile.
+    EXPECT_TRUE(TreeBecomes(theirs));
+    EXPECT_TRUE(QFileInfo::exists(Path(copy)));
+
+    const QStringList merged = {Line("ZU01", "News"),
+                                Line("ZU02", "Tools"),
+                                Line("ZU03", "Theirs"),
                                 Line("ZU01 01", "A http://a.example/"),
-                                Line("ZU01 02", "Mine http://mine.example/")};
+                                Line("ZU01 02", "Mine http://mine.example/"),
+                                Line("ZU02 01", "Mine2 http://mine2.example/")};
     EXPECT_TRUE(TreeBecomes(merged));
     EXPECT_TRUE(FileFollowsTree());
     EXPECT_EQ(Files(), QStringList{S("AddressList.dat")});
@@ -423,7 +437,7 @@ TEST_F(ListFileKeeper, WhatALoadLeavesOutIsKeptBeforeTheFirstSaveThatDropsIt) {
 
     keeper.Load(Path());
     EXPECT_EQ(keeper.Status(), S("1 left out"));
-    EXPECT_EQ(reported.count(), 1);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return reported.count() == 1; }));
     EXPECT_TRUE(Backups().isEmpty());
 
     tree.AddRoot(S("ZU02"), S("Added"));
