@@ -408,7 +408,7 @@ QString ListFileKeeper::Status() const {
         return QStringLiteral("not saved: ") + failure_;
     if (state_ == State::Waiting) {
         const QString reason = WhyNotThereYet(ListPath());
-        return QStringLiteral("waiting for the list: ") +
+        return QStringLiteral("waiting: ") +
                (reason.isEmpty() ? QStringLiteral("no list file yet") : reason);
     }
     if (state_ == State::Unreadable)

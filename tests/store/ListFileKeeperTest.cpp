@@ -399,7 +399,7 @@ TEST_F(ListFileKeeper, AListThatIsNotThereYetIsWaitedForAndMergedWithTheEditsMad
         store::ListFileKeeper keeper(tree, files, clock);
         EXPECT_EQ(keeper.Load(c.path), store::ListFileLoad::DefaultList) << c.name;
         EXPECT_EQ(tree.Count(), 7) << c.name;
-        EXPECT_EQ(keeper.Status(), S("waiting for the list: ") + S(c.reason)) << c.name;
+        EXPECT_EQ(keeper.Status(), S("waiting: ") + S(c.reason)) << c.name;
         tree.AddRoot(S("ZU05"), S("Meanwhile"));
         EXPECT_FALSE(keeper.Save()) << c.name;
         QTest::qWait(100);
