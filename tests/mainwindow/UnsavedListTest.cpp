@@ -1,3 +1,5 @@
+#include "mainwindow/SessionFollowing.h"
+#include "platform/SessionEnd.h"
 #include "store/ListBackups.h"
 #include "store/ListFile.h"
 #include "support/DialogDriving.h"
@@ -12,7 +14,10 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
+
+#include <csignal>
 
 namespace {
 
@@ -81,13 +86,17 @@ TEST_F(UnsavedList, AnExitWithChangesThatCouldNotBeSavedAsksWhereToSaveThem) {
 
 // The session ends or the program is told to stop: nobody can be asked, so the changes go to
 // the backups folder.
-TEST_F(UnsavedList, AnEndThatCantAskKeepsTheChangesInTheBackupsFolder) {
+TEST_F(UnsavedList, ATerminationSignalKeepsTheChangesInTheBackupsFolder) {
     WithoutFileModeOverride asAnyUser;
     SetFolderWritable(false);
     AddGroup("Added");
+    platform::SessionEnd session;
+    mainwindow::FollowSession(*form, session);
+    QSignalSpy unloaded(form.get(), &mainwindow::Form1::Unloaded);
 
-    form->EndWithoutAsking();
+    ASSERT_EQ(::raise(SIGTERM), 0);
 
+    ASSERT_TRUE(QTest::qWaitFor([&] { return unloaded.count() == 1; }));
     EXPECT_TRUE(fileDialog.purposes.isEmpty());
     const QString kept = QDir(store::ListBackups(ListPath(), clock).Folder())
                              .filePath(S("AddressList-20260305-143015-not-saved.dat"));
