@@ -6,17 +6,14 @@
 #include "support/XSession.h"
 
 #include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
-#include <QThread>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <functional>
 #include <memory>
 
 namespace {
@@ -27,16 +24,6 @@ using support::StepTimeoutMs;
 // 400 twips at the X server's 96 dpi, as the program keeps them to the screen's right edge.
 constexpr int RightMarginPixels = 27;
 constexpr int RightMarginTolerance = 2;
-
-bool Eventually(const std::function<bool()>& holds) {
-    const QDeadlineTimer deadline(StepTimeoutMs);
-    while (!holds()) {
-        if (deadline.hasExpired())
-            return false;
-        QThread::msleep(50);
-    }
-    return true;
-}
 
 class SingleProgram : public testing::Test {
 protected:

@@ -11,7 +11,6 @@
 #include "support/XSession.h"
 
 #include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QRegularExpression>
@@ -21,7 +20,6 @@
 #include <sys/stat.h>
 
 #include <cmath>
-#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -38,16 +36,6 @@ constexpr int SettleTimeoutMs = 45'000;
 // The tree's search by typed text starts anew after this long without a key (Qt's 400 ms).
 constexpr int NewSearchMs = 600;
 const QString NothingCopied = u"(nothing copied)"_s;
-
-bool Eventually(const std::function<bool()>& holds) {
-    const QDeadlineTimer deadline(StepTimeoutMs);
-    while (!holds()) {
-        if (deadline.hasExpired())
-            return false;
-        QThread::msleep(50);
-    }
-    return true;
-}
 
 QElapsedTimer Started() {
     QElapsedTimer timer;

@@ -30,12 +30,7 @@ protected:
                 QTest::mouseClick(&dialog.OkButton(), Qt::LeftButton);
             });
     }
-    QStringList LinesOfTree() const {
-        QStringList lines;
-        for (const auto& [key, text] : support::NodesOf(form->Bookmarks()))
-            lines << store::EntryLine(key, text);
-        return lines << QString();
-    }
+    QStringList LinesOfTree() const { return support::SavedLinesOf(form->Bookmarks()); }
 };
 
 // Each command's change is in the list file while the program still runs, so that a crash or

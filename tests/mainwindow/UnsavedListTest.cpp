@@ -48,12 +48,7 @@ protected:
                 QTest::mouseClick(&dialog.OkButton(), Qt::LeftButton);
             });
     }
-    QStringList LinesOfTree() const {
-        QStringList lines;
-        for (const auto& [key, text] : support::NodesOf(form->Bookmarks()))
-            lines << store::EntryLine(key, text);
-        return lines << QString();
-    }
+    QStringList LinesOfTree() const { return support::SavedLinesOf(form->Bookmarks()); }
 };
 
 TEST_F(UnsavedList, TheCaptionSaysThatTheListIsNotSavedAndWhyUntilItIs) {

@@ -63,12 +63,7 @@ protected:
         return QDir(store::ListBackups(Path(), clock).Folder()).entryList(QDir::Files);
     }
     // What the list file must hold when it is in step with the tree.
-    QStringList LinesOfTree() const {
-        QStringList lines;
-        for (const auto& [key, text] : support::NodesOf(tree))
-            lines << store::EntryLine(key, text);
-        return lines << QString();
-    }
+    QStringList LinesOfTree() const { return support::SavedLinesOf(tree); }
     bool FileFollowsTree() const {
         return QTest::qWaitFor([&] { return store::ReadListLines(Path()) == LinesOfTree(); });
     }

@@ -1,6 +1,7 @@
 #include "support/ListFiles.h"
 
 #include "store/BookmarkTree.h"
+#include "store/Keys.h"
 #include "store/ListFile.h"
 
 #include <QFile>
@@ -33,6 +34,13 @@ KeyedTexts NodesOf(const store::BookmarkTree& tree) {
     for (int index = 1; index <= tree.Count(); ++index)
         nodes.emplace_back(tree.Item(index)->Key(), tree.Item(index)->Text());
     return nodes;
+}
+
+QStringList SavedLinesOf(const store::BookmarkTree& tree) {
+    QStringList lines;
+    for (const auto& [key, text] : NodesOf(tree))
+        lines << store::EntryLine(key, text);
+    return lines << QString();
 }
 
 } // namespace support

@@ -21,5 +21,8 @@ QByteArray ReadBytes(const QString& path);
 
 // The tree's nodes in collection order, as (key, text) pairs.
 KeyedTexts NodesOf(const store::BookmarkTree& tree);
+// What ReadListLines gives for a list file that holds the tree: its entry lines and the empty
+// piece after the last line end.
+QStringList SavedLinesOf(const store::BookmarkTree& tree);
 
 } // namespace support

@@ -1,5 +1,8 @@
 #include "support/Processes.h"
 
+#include <QDeadlineTimer>
+#include <QThread>
+
 #include <signal.h>
 #include <unistd.h>
 
@@ -32,6 +35,16 @@ void ChildProcessGroup::End() {
         kill(group, SIGKILL);
         process.waitForFinished(StepTimeoutMs);
     }
+}
+
+bool Eventually(const std::function<bool()>& holds) {
+    const QDeadlineTimer deadline(StepTimeoutMs);
+    while (!holds()) {
+        if (deadline.hasExpired())
+            return false;
+        QThread::msleep(50);
+    }
+    return true;
 }
 
 std::string Describe(QProcess& process) {

@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -41,6 +42,10 @@ public:
 };
 
 std::string Describe(QProcess& process);
+
+// Waits, looking every 50 ms, until the condition holds; false when it has not within a step's
+// time. For what another process does, which no event of this one tells.
+bool Eventually(const std::function<bool()>& holds);
 
 // Runs a tool to its end; its standard output when it ends with exit code 0, otherwise nothing
 // and the reason in `error`.
