@@ -229,9 +229,11 @@ Shape RequireEditDone(const BookmarkTree& tree, Expected expected) {
 
 // The list file keeps every character of every text, in the ANSI code page or in UTF-8; only a
 // lone surrogate, which no UTF-8 can hold, comes back as UTF-8 gives it. Nothing else may change.
+// A text stands after its key on its line, so a byte-order mark at its start stays a character:
+// the key before it keeps the decoder from taking it for the mark of the text.
 fuzzing::Nodes AsTheFileHoldsThem(fuzzing::Nodes nodes) {
     for (auto& [key, text] : nodes)
-        text = QString::fromUtf8(text.toUtf8());
+        text = QString::fromUtf8(key.toUtf8() + text.toUtf8()).sliced(key.size());
     return nodes;
 }
 
