@@ -19,6 +19,7 @@
 namespace {
 
 using namespace Qt::StringLiterals;
+using support::Eventually;
 using support::StepTimeoutMs;
 
 // 400 twips at the X server's 96 dpi, as the program keeps them to the screen's right edge.
