@@ -3,6 +3,7 @@
 
 #include "platform/Clock.h"
 #include "platform/ProgramFolderFiles.h"
+#include "platform/ResolvedPath.h"
 #include "store/WholeFile.h"
 
 #include <QCryptographicHash>
@@ -17,16 +18,6 @@ namespace {
 constexpr int KeptVersions = 100;
 constexpr int KeptDays = 30;
 
-// A link to the list and the list itself are one list.
-QString ResolvedPath(const QString& listPath) {
-    const QFileInfo info(listPath);
-    const QString canonical = info.canonicalFilePath();
-    if (!canonical.isEmpty())
-        return canonical;
-    const QString folder = info.absoluteDir().canonicalPath();
-    return (folder.isEmpty() ? info.absolutePath() : folder) + u'/' + info.fileName();
-}
-
 bool IsTaken(const QString& path) {
     const QFileInfo info(path);
     return info.exists() || info.isSymLink();
@@ -35,8 +26,8 @@ bool IsTaken(const QString& path) {
 } // namespace
 
 QString ListDataFolder(const QString& kind, const QString& listPath) {
-    const QByteArray digest = QCryptographicHash::hash(QFile::encodeName(ResolvedPath(listPath)),
-                                                       QCryptographicHash::Sha256);
+    const QByteArray digest = QCryptographicHash::hash(
+        QFile::encodeName(platform::ResolvedPath(listPath)), QCryptographicHash::Sha256);
     return platform::PerUserProgramFolderFiles::UserStoreFolder() + u'/' + kind + u'/' +
            QFileInfo(listPath).completeBaseName() + u'-' +
            QString::fromLatin1(digest.toHex().left(12));

@@ -43,10 +43,6 @@ QByteArray ScrambledListBytes(QStringView text) {
     return EncodeScrambled(text);
 }
 
-QString UnscrambledListText(QByteArrayView bytes) {
-    return DecodeScrambled(bytes, EncodingOfScrambled(bytes));
-}
-
 // A line end never stands inside a character's UTF-8 sequence, so the lines decode one by one.
 QStringList ListLinesOfBytes(QByteArrayView bytes) {
     const ListEncoding encoding = EncodingOfScrambled(bytes);

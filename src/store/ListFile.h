@@ -17,11 +17,9 @@ class BookmarkTree;
 inline const QString ListFileName = QStringLiteral("AddressList.dat");
 inline constexpr char ListFileScrambleKey = '\x5A';
 
-// The file's bytes for a text, and the text of a file's bytes: the same steps both ways. The
-// text is in the ANSI code page, or in UTF-8 when it holds a character that the code page
-// can't (see ListTextCodec.h).
+// The file's bytes for a text, which ListLinesOfBytes reads back. The text is in the ANSI code
+// page, or in UTF-8 when it holds a character that the code page can't (see ListTextCodec.h).
 QByteArray ScrambledListBytes(QStringView text);
-QString UnscrambledListText(QByteArrayView bytes);
 
 // The lines of a list file's bytes, split at CR LF only, and the bytes of the whole tree: what
 // reading and writing the file do, in memory.
