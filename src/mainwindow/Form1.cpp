@@ -6,6 +6,7 @@
 #include "mainwindow/BookmarkTreeView.h"
 #include "mainwindow/DropDownPicture.h"
 #include "mainwindow/EditMenuState.h"
+#include "mainwindow/FindBar.h"
 #include "mainwindow/LinkText.h"
 #include "mainwindow/TreeClicks.h"
 #include "mainwindow/UrlBar.h"
@@ -56,7 +57,8 @@ bool IsItemDialogOrPickList(const QWindow& window) {
 Form1::Form1(platform::Services& services, QWidget* parent)
     : QMainWindow(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                               Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
-      services_(services), listFile_(bookmarks_, services.programFiles, services.clock) {
+      services_(services), listFile_(bookmarks_, services.programFiles, services.clock),
+      finder_(bookmarks_) {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Tarnwick"));
     caption_ = windowTitle();
@@ -111,7 +113,16 @@ void Form1::BuildControls() {
     picture1_ = new DropDownPicture(client);
     picture1_->setObjectName(QStringLiteral("Picture1"));
     picture1_->setGeometry(twips::ToPixels(3660, 60, 435, 255));
-    connect(picture1_, &DropDownPicture::Clicked, this, &Form1::CollapseToggle);
+    connect(picture1_, &DropDownPicture::Clicked, this, [this] {
+        if (findBar_->Active())
+            EndFind();
+        else
+            CollapseToggle();
+    });
+
+    findBar_ = new FindBar(bookmarks_, finder_, *text1_, *treeView1_);
+    connect(findBar_, &FindBar::Chosen, this, &Form1::OpenFound);
+    connect(findBar_, &FindBar::EndRequested, this, &Form1::EndFind);
 }
 
 void Form1::BuildMenus() {
@@ -135,6 +146,10 @@ void Form1::BuildMenus() {
     editMenu_->addSeparator()->setObjectName(QStringLiteral("e_line"));
     moveUp_ = AddItem(*editMenu_, "e_up", QStringLiteral("Move Up"));
     moveDown_ = AddItem(*editMenu_, "e_down", QStringLiteral("Move Down"));
+    editMenu_->addSeparator()->setObjectName(QStringLiteral("e_findline"));
+    QAction* find = AddItem(*editMenu_, "e_find", QStringLiteral("Find..."));
+    find->setShortcut(QKeySequence::Find);
+    connect(find, &QAction::triggered, this, [this] { StartFind(); });
     connect(editMenu_, &QMenu::aboutToShow, this, &Form1::EditMenuOpening);
     editing::EditCommands& commands = *commands_;
     const std::pair<QAction*, void (editing::EditCommands::*)()> editCommands[] = {
@@ -239,6 +254,38 @@ void Form1::NodeClick() {
         CollapseToggle();
     }
     ClearTreeClickFlags();
+}
+
+void Form1::StartFind(const QString& text) {
+    if (!findBar_->Active())
+        foldedBeforeFind_ = Module1::Collapsed;
+    if (Module1::Collapsed)
+        CollapseToggle();
+    findBar_->Start(text);
+}
+
+void Form1::FindFromOutside(const QString& text) {
+    ComeToFront();
+    StartFind(text);
+}
+
+// Escape or the drop-down button: the tree comes back as it was, folded if it was.
+void Form1::EndFind() {
+    findBar_->End();
+    if (foldedBeforeFind_ && !Module1::Collapsed)
+        CollapseToggle();
+}
+
+// A match opens as a click on it in the tree does: it is selected in its group, the URL bar
+// shows it, it opens and the window folds.
+void Form1::OpenFound(const store::BookmarkNode& url) {
+    store::BookmarkNode* node = bookmarks_.Find(url.Id());
+    findBar_->End();
+    if (node == nullptr)
+        return;
+    bookmarks_.SetExpanded(*node->Parent(), true);
+    bookmarks_.Select(*node);
+    NodeClick();
 }
 
 void Form1::EditMenuOpening() {

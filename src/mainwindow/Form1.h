@@ -2,6 +2,7 @@
 
 #include "backup/BackupCommands.h"
 #include "editing/EditCommands.h"
+#include "find/BookmarkFinder.h"
 #include "help/HelpCommands.h"
 #include "import/PickList.h"
 #include "store/BookmarkTree.h"
@@ -20,6 +21,7 @@ namespace mainwindow {
 
 class BookmarkTreeView;
 class DropDownPicture;
+class FindBar;
 class UrlBar;
 
 // The main window: a slim bar at the top right of the screen that shows one URL, and the
@@ -35,6 +37,8 @@ public:
     help::HelpCommands& Help() { return *helpCommands_; }
     store::ListFileKeeper& ListFile() { return listFile_; }
     importing::PickList& Picks() { return *pickList_; }
+    // Finds the bookmarks of the tree; the window's find and the desktop's search share it.
+    find::BookmarkFinder& Finder() { return finder_; }
 
     // The picture button's click: folds or unfolds the tree.
     void CollapseToggle();
@@ -48,6 +52,11 @@ public:
     // The session ends or the program is told to stop: the window closes without asking
     // anything, and what could not be saved goes to the backups folder.
     void EndWithoutAsking();
+    // Ctrl+F: the tree unfolds to the matches of what is typed in the URL bar's place.
+    void StartFind(const QString& text = {});
+    // A find asked for from outside the window (the command line, the global key, the
+    // desktop's search): the window comes to the front at its place first.
+    void FindFromOutside(const QString& text);
 
 signals:
     // The window has closed and written the list: the program ends.
@@ -72,10 +81,15 @@ private:
     void RestoreCommand();
     void KeepUnsavedChanges();
     void ShowListStatus();
+    void OpenFound(const store::BookmarkNode& url);
+    void EndFind();
 
     platform::Services& services_;
     store::BookmarkTree bookmarks_;
     store::ListFileKeeper listFile_;
+    find::BookmarkFinder finder_;
+    // Whether the window was folded when the find started, to fold it again at its end.
+    bool foldedBeforeFind_ = false;
     bool unloaded_ = false;
     bool endingWithoutAsking_ = false;
     // The caption without what it says about the list; Backup and Restore set it to a file name.
@@ -88,6 +102,7 @@ private:
     UrlBar* text1_ = nullptr;
     DropDownPicture* picture1_ = nullptr;
     BookmarkTreeView* treeView1_ = nullptr;
+    FindBar* findBar_ = nullptr;
     QMenu* editMenu_ = nullptr;
     QAction* addUrl_ = nullptr;
     QAction* addGroup_ = nullptr;
