@@ -14,7 +14,10 @@ struct Parser {
     Parser() {
         parser.setApplicationDescription(
             QStringLiteral("A slim bar of bookmarks at the top right of the screen."));
-        parser.addOptions({help, version, exportTo, importFrom, list});
+        parser.addOptions({help, version, exportTo, importFrom, list, find});
+        parser.addPositionalArgument(QStringLiteral("TEXT"),
+                                     QStringLiteral("What --find types, when given."),
+                                     QStringLiteral("[TEXT]"));
     }
 
     QCommandLineParser parser;
@@ -36,6 +39,10 @@ struct Parser {
         QStringLiteral("list"),
         QStringLiteral("Keeps the list in FILE in place of the program's own list file."),
         QStringLiteral("FILE")};
+    const QCommandLineOption find{
+        QStringLiteral("find"),
+        QStringLiteral("Brings the bar up, the running one or a new one, with the find started "
+                       "and TEXT typed.")};
 };
 
 // The options that the application takes out of the command line when it is made. Each may
@@ -109,11 +116,14 @@ CommandLine ParseCommandLine(const QStringList& arguments) {
         return commandLine;
     if (!parser.parse(*ours))
         commandLine.error = parser.errorText();
-    else if (!parser.positionalArguments().isEmpty())
+    else if (!parser.positionalArguments().isEmpty() && !parser.isSet(options.find))
         commandLine.error =
             QStringLiteral("Unexpected argument '%1'.").arg(parser.positionalArguments().front());
     else if (parser.isSet(options.exportTo) && parser.isSet(options.importFrom))
         commandLine.error = QStringLiteral("--export and --import can't be given together.");
+    else if (parser.isSet(options.find) &&
+             (parser.isSet(options.exportTo) || parser.isSet(options.importFrom)))
+        commandLine.error = QStringLiteral("--find can't be given with --export or --import.");
 
     if (parser.isSet(options.help)) {
         commandLine.action = CommandLine::Action::Help;
@@ -127,12 +137,14 @@ CommandLine ParseCommandLine(const QStringList& arguments) {
         commandLine.file = Absolute(parser.value(options.importFrom));
     }
     commandLine.listFile = Absolute(parser.value(options.list));
+    if (parser.isSet(options.find))
+        commandLine.find = parser.positionalArguments().join(u' ');
     return commandLine;
 }
 
 QString UsageLine(const QString& command) {
-    return QStringLiteral("Usage: %1 [--list FILE] [--export FILE | --import FILE] [--help] "
-                          "[--version]\n")
+    return QStringLiteral("Usage: %1 [--list FILE] [--export FILE | --import FILE | --find "
+                          "[TEXT]] [--help] [--version]\n")
         .arg(command);
 }
 

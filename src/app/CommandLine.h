@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 namespace app {
 
@@ -13,6 +14,9 @@ struct CommandLine {
     QString file;
     // The list of --list, as an absolute path; empty for the program's own list.
     QString listFile;
+    // The text of --find: the window comes up with the find started and this typed. Nothing
+    // without --find.
+    std::optional<QString> find;
     // The command's name, as the user calls it: the file name of the program's path.
     QString command;
     // What is wrong with the arguments, for the user; empty when nothing is.

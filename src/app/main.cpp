@@ -46,8 +46,9 @@ QString ListToClaim(const app::CommandLine& commandLine,
 
 // False when another program keeps the list. Where no lock can be made at all, the program
 // still does its work, and says that nothing keeps a second one off the list.
-bool ClaimList(platform::SingleProgram& singleProgram, const QString& list, QTextStream& err) {
-    const platform::ListClaim claim = singleProgram.Claim(list);
+bool ClaimList(platform::SingleProgram& singleProgram, const QString& list,
+               const platform::WindowRequest& request, QTextStream& err) {
+    const platform::ListClaim claim = singleProgram.Claim(list, request);
     if (claim.outcome == platform::ListClaim::Outcome::NoLock) {
         err << QStringLiteral("tarnwick: the list can't be locked, so a second Tarnwick on it "
                               "would not be stopped: %1.\n")
@@ -78,7 +79,7 @@ int RunWithoutWindow(int argc, char* argv[], const app::CommandLine& commandLine
     case app::CommandLine::Action::Import: {
         // A running program keeps the list and would write its own tree over the import.
         platform::LocalSingleProgram singleProgram;
-        if (!ClaimList(singleProgram, ListToClaim(commandLine, programFiles), err)) {
+        if (!ClaimList(singleProgram, ListToClaim(commandLine, programFiles), {}, err)) {
             err << QStringLiteral("tarnwick: the list is open in a running Tarnwick; close it "
                                   "and import again\n");
             return 1;
@@ -116,7 +117,7 @@ int main(int argc, char* argv[]) {
     // A second program on the same list would write its own tree over the first one's.
     platform::LocalSingleProgram singleProgram;
     QTextStream err(stderr);
-    if (!ClaimList(singleProgram, ListToClaim(commandLine, ownListFile), err))
+    if (!ClaimList(singleProgram, ListToClaim(commandLine, ownListFile), {commandLine.find}, err))
         return 0;
     platform::DesktopShell shell;
     platform::SystemClipboard clipboard;
@@ -138,10 +139,14 @@ int main(int argc, char* argv[]) {
                      Qt::QueuedConnection);
     QObject::connect(&singleProgram, &platform::SingleProgram::ShowRequested, &form1,
                      &mainwindow::Form1::ComeToFront);
+    QObject::connect(&singleProgram, &platform::SingleProgram::FindRequested, &form1,
+                     &mainwindow::Form1::FindFromOutside);
     platform::SessionEnd sessionEnd;
     mainwindow::FollowSession(form1, sessionEnd);
     QObject::connect(&form1.ListFile(), &store::ListFileKeeper::Reported, &form1,
                      [](const QString& line) { std::fprintf(stderr, "%s\n", qPrintable(line)); });
     form1.show();
+    if (commandLine.find)
+        form1.FindFromOutside(*commandLine.find);
     return QApplication::exec();
 }

@@ -3,6 +3,7 @@
 #include "platform/SingleProgram.h"
 
 #include <QLocalServer>
+#include <QLocalSocket>
 #include <QLockFile>
 #include <memory>
 
@@ -11,13 +12,17 @@ namespace platform {
 // A lock file in the user's runtime folder, named after the list file's resolved path, marks the
 // program that keeps the list; a local socket beside it takes the later starts' requests to show
 // the window. The lock holds the owner's process id, so a lock left by a killed program is taken
-// over. Where the runtime folder is missing or not the user's own to write (`su` keeps the
-// caller's), the locks lie in a folder of the user's alone in the temporary folder.
+// over. A request is written to the socket and ends with the connection; a connection that
+// writes nothing asks for the window. Where the runtime folder is missing or not the user's own to
+// write (`su` keeps the caller's), the locks lie in a folder of the user's alone in the temporary
+// folder.
 class LocalSingleProgram final : public SingleProgram {
 public:
-    ListClaim Claim(const QString& listPath) override;
+    ListClaim Claim(const QString& listPath, const WindowRequest& request) override;
 
 private:
+    void TakeRequest(QLocalSocket& socket);
+
     std::unique_ptr<QLockFile> lock_;
     QLocalServer server_;
 };

@@ -76,14 +76,26 @@ LockFolder FindLockFolder() {
     return UsersOwnTemporaryFolder();
 }
 
-bool AskToShow(const QString& serverPath) {
+// The request for a find: its first line, then the text in UTF-8.
+const QByteArray FindRequestLine = QByteArrayLiteral("find\n");
+
+QByteArray RequestBytes(const WindowRequest& request) {
+    return request.find ? FindRequestLine + request.find->toUtf8() : QByteArray();
+}
+
+bool Ask(const QString& serverPath, const WindowRequest& request) {
     const QDeadlineTimer deadline(AskTimeoutMs);
     while (!deadline.hasExpired()) {
         QLocalSocket socket;
         socket.connectToServer(serverPath);
-        // The connection itself is the request.
-        if (socket.waitForConnected(static_cast<int>(deadline.remainingTime())))
+        if (socket.waitForConnected(static_cast<int>(deadline.remainingTime()))) {
+            socket.write(RequestBytes(request));
+            while (socket.bytesToWrite() > 0 &&
+                   socket.waitForBytesWritten(static_cast<int>(deadline.remainingTime()))) {
+            }
+            socket.disconnectFromServer();
             return true;
+        }
         QThread::msleep(50);
     }
     return false;
@@ -91,7 +103,15 @@ bool AskToShow(const QString& serverPath) {
 
 } // namespace
 
-ListClaim LocalSingleProgram::Claim(const QString& listPath) {
+void LocalSingleProgram::TakeRequest(QLocalSocket& socket) {
+    const QByteArray bytes = socket.readAll();
+    if (bytes.startsWith(FindRequestLine))
+        emit FindRequested(QString::fromUtf8(bytes.sliced(FindRequestLine.size())));
+    else
+        emit ShowRequested();
+}
+
+ListClaim LocalSingleProgram::Claim(const QString& listPath, const WindowRequest& request) {
     const LockFolder folder = FindLockFolder();
     if (folder.path.isEmpty())
         return {ListClaim::Outcome::NoLock, folder.problem};
@@ -103,15 +123,17 @@ ListClaim LocalSingleProgram::Claim(const QString& listPath) {
         if (lock_->error() != QLockFile::LockFailedError)
             return {ListClaim::Outcome::NoLock,
                     QStringLiteral("no lock file can be made in %1").arg(folder.path)};
-        AskToShow(path + QStringLiteral(".socket"));
+        Ask(path + QStringLiteral(".socket"), request);
         return {ListClaim::Outcome::HeldByAnother, {}};
     }
     // A socket left by a killed program would keep the server from listening.
     QLocalServer::removeServer(path + QStringLiteral(".socket"));
     connect(&server_, &QLocalServer::newConnection, this, [this] {
         while (QLocalSocket* socket = server_.nextPendingConnection()) {
-            connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-            emit ShowRequested();
+            connect(socket, &QLocalSocket::disconnected, this, [this, socket] {
+                TakeRequest(*socket);
+                socket->deleteLater();
+            });
         }
     });
     server_.setSocketOptions(QLocalServer::UserAccessOption);

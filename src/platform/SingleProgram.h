@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <QString>
+#include <optional>
 
 namespace platform {
 
@@ -20,18 +21,27 @@ struct ListClaim {
     QString problem;
 };
 
+// What a later start asks of the program that keeps the list: its window, or its find with
+// this text typed.
+struct WindowRequest {
+    std::optional<QString> find;
+};
+
 // Only one program at a time may keep a list file: two would each write their own tree, and
 // the last one to write would win.
 class SingleProgram : public QObject {
     Q_OBJECT
 public:
     // Makes this program the one that keeps the list file at `listPath`, whatever path, link or
-    // installation leads to that file.
-    virtual ListClaim Claim(const QString& listPath) = 0;
+    // installation leads to that file. Where another program keeps it, that one is given the
+    // request.
+    virtual ListClaim Claim(const QString& listPath, const WindowRequest& request) = 0;
 
 signals:
     // A later start on the same list file asked for this program's window.
     void ShowRequested();
+    // A later start asked for the find, with this text typed.
+    void FindRequested(const QString& text);
 };
 
 } // namespace platform

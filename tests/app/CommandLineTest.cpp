@@ -5,6 +5,8 @@
 #include <QDir>
 #include <gtest/gtest.h>
 
+#include <optional>
+
 namespace {
 
 using app::CommandLine;
@@ -58,6 +60,8 @@ TEST(CommandLine, RefusesWhatItDoesNotKnow) {
         {S("--export"), S("a.html"), S("--import"), S("b.html")},
         {S("stray.html")},
         {S("--list")},
+        {S("--find"), S("x"), S("--export"), S("a.html")},
+        {S("--import"), S("b.html"), S("--find")},
         {S("--expor"), S("a.html")},
         // One of the toolkit's options, without its value.
         {S("-platform")},
@@ -68,10 +72,29 @@ TEST(CommandLine, RefusesWhatItDoesNotKnow) {
     }
 }
 
+// --find takes what follows as the text that it types, words joined by one space; nothing
+// follows for an empty find.
+TEST(CommandLine, FindTakesTheTextThatFollows) {
+    const std::pair<QStringList, std::optional<QString>> cases[] = {
+        {{}, std::nullopt},
+        {{S("--find")}, S("")},
+        {{S("--find"), S("maps")}, S("maps")},
+        {{S("--find"), S("google"), S("maps")}, S("google maps")},
+        {{S("--find"), S("café maps"), S("--list"), S("/l/list.dat")}, S("café maps")},
+        {{S("--list"), S("/l/list.dat"), S("news"), S("--find")}, S("news")},
+    };
+    for (const auto& [arguments, find] : cases) {
+        const CommandLine parsed = app::ParseCommandLine(QStringList{S("tarnwick")} + arguments);
+        EXPECT_EQ(parsed.error, QString()) << arguments.join(u' ').toStdString();
+        EXPECT_EQ(parsed.action, CommandLine::Action::ShowWindow);
+        EXPECT_EQ(parsed.find, find) << arguments.join(u' ').toStdString();
+    }
+}
+
 TEST(CommandLine, HelpNamesEveryOption) {
     const QString help = app::HelpText(S("tarnwick"));
     for (const char* option :
-         {"--export <FILE>", "--import <FILE>", "--list <FILE>", "--help", "--version"})
+         {"--export <FILE>", "--import <FILE>", "--list <FILE>", "--find", "--help", "--version"})
         EXPECT_TRUE(help.contains(S(option))) << option;
     EXPECT_EQ(app::VersionText(), S("tarnwick " TARNWICK_VERSION "\n"));
 }

@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <QTest>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -77,8 +78,8 @@ TEST_F(LocalSingleProgram, EveryPathToOneFileClaimsTheOneLock) {
     for (const auto& [first, second] : cases) {
         platform::LocalSingleProgram keeper;
         platform::LocalSingleProgram later;
-        EXPECT_EQ(keeper.Claim(Path(first)).outcome, Outcome::Ours) << first;
-        EXPECT_EQ(later.Claim(Path(second)).outcome, Outcome::HeldByAnother)
+        EXPECT_EQ(keeper.Claim(Path(first), {}).outcome, Outcome::Ours) << first;
+        EXPECT_EQ(later.Claim(Path(second), {}).outcome, Outcome::HeldByAnother)
             << first << " and " << second;
     }
 }
@@ -92,8 +93,8 @@ TEST_F(LocalSingleProgram, TwoFilesAreClaimedApart) {
     for (const auto& [first, second] : cases) {
         platform::LocalSingleProgram keeper;
         platform::LocalSingleProgram other;
-        EXPECT_EQ(keeper.Claim(Path(first)).outcome, Outcome::Ours) << first;
-        EXPECT_EQ(other.Claim(Path(second)).outcome, Outcome::Ours) << second;
+        EXPECT_EQ(keeper.Claim(Path(first), {}).outcome, Outcome::Ours) << first;
+        EXPECT_EQ(other.Claim(Path(second), {}).outcome, Outcome::Ours) << second;
     }
 }
 
@@ -122,8 +123,8 @@ TEST_F(LocalSingleProgram, ARuntimeFolderThatIsNotTheUsersToUseGivesWayToOneOfTh
         platform::LocalSingleProgram keeper;
         platform::LocalSingleProgram later;
 
-        EXPECT_EQ(keeper.Claim(Path("real/list.dat")).outcome, Outcome::Ours);
-        EXPECT_EQ(later.Claim(Path("link.dat")).outcome, Outcome::HeldByAnother);
+        EXPECT_EQ(keeper.Claim(Path("real/list.dat"), {}).outcome, Outcome::Ours);
+        EXPECT_EQ(later.Claim(Path("link.dat"), {}).outcome, Outcome::HeldByAnother);
 
         struct stat info {};
         ASSERT_EQ(lstat(QFile::encodeName(OwnFolder()).constData(), &info), 0);
@@ -177,11 +178,46 @@ TEST_F(LocalSingleProgram, AFolderOfLocksThatOthersCouldReachIsRefused) {
         tested.make(OwnFolder());
         platform::LocalSingleProgram keeper;
 
-        const platform::ListClaim claim = keeper.Claim(Path("real/list.dat"));
+        const platform::ListClaim claim = keeper.Claim(Path("real/list.dat"), {});
 
         EXPECT_EQ(claim.outcome, Outcome::NoLock);
         EXPECT_EQ(claim.problem, OwnFolder() + u' ' + S(tested.problem));
         EXPECT_EQ(QDir(OwnFolder() + S("-target")).entryList(QDir::Files), QStringList());
+    }
+}
+
+// A later start hands its request to the program that keeps the list: the window, or the find
+// with its text, whatever the text holds.
+TEST_F(LocalSingleProgram, ALaterStartsRequestReachesTheKeeper) {
+    const std::pair<const char*, platform::WindowRequest> cases[] = {
+        {"the window", {}},
+        {"the find", {S("")}},
+        {"the find of two words", {S("café  maps")}},
+        {"the find of a line break", {S("a\nfind\n")}},
+    };
+    platform::LocalSingleProgram keeper;
+    ASSERT_EQ(keeper.Claim(Path("real/list.dat"), {}).outcome, Outcome::Ours);
+    int windows = 0;
+    std::vector<QString> finds;
+    QObject::connect(&keeper, &platform::SingleProgram::ShowRequested, [&] { ++windows; });
+    QObject::connect(&keeper, &platform::SingleProgram::FindRequested,
+                     [&](const QString& text) { finds.push_back(text); });
+    for (const auto& [name, request] : cases) {
+        SCOPED_TRACE(name);
+        windows = 0;
+        finds.clear();
+        platform::LocalSingleProgram later;
+
+        ASSERT_EQ(later.Claim(Path("link.dat"), request).outcome, Outcome::HeldByAnother);
+
+        ASSERT_TRUE(QTest::qWaitFor([&] { return windows + finds.size() > 0; }, 5000));
+        if (request.find) {
+            EXPECT_EQ(windows, 0);
+            EXPECT_EQ(finds, std::vector<QString>{*request.find});
+        } else {
+            EXPECT_EQ(windows, 1);
+            EXPECT_TRUE(finds.empty());
+        }
     }
 }
 
