@@ -14,7 +14,7 @@ struct Parser {
     Parser() {
         parser.setApplicationDescription(
             QStringLiteral("A slim bar of bookmarks at the top right of the screen."));
-        parser.addOptions({help, version, exportTo, importFrom, list, find});
+        parser.addOptions({help, version, exportTo, importFrom, list, find, searchService});
         parser.addPositionalArgument(QStringLiteral("TEXT"),
                                      QStringLiteral("What --find types, when given."),
                                      QStringLiteral("[TEXT]"));
@@ -43,6 +43,12 @@ struct Parser {
         QStringLiteral("find"),
         QStringLiteral("Brings the bar up, the running one or a new one, with the find started "
                        "and TEXT typed.")};
+    // The session bus starts the program with it; a person has no need to.
+    const QCommandLineOption searchService{
+        QStringLiteral("search-service"),
+        QStringLiteral("Answers the desktop's search (KRunner, GNOME Shell) from the list "
+                       "without a window, while no bar runs; the session bus starts it, and it "
+                       "ends after a minute unused.")};
 };
 
 // The options that the application takes out of the command line when it is made. Each may
@@ -124,6 +130,11 @@ CommandLine ParseCommandLine(const QStringList& arguments) {
     else if (parser.isSet(options.find) &&
              (parser.isSet(options.exportTo) || parser.isSet(options.importFrom)))
         commandLine.error = QStringLiteral("--find can't be given with --export or --import.");
+    else if (parser.isSet(options.searchService) &&
+             (parser.isSet(options.exportTo) || parser.isSet(options.importFrom) ||
+              parser.isSet(options.find)))
+        commandLine.error =
+            QStringLiteral("--search-service can't be given with --export, --import or --find.");
 
     if (parser.isSet(options.help)) {
         commandLine.action = CommandLine::Action::Help;
@@ -135,6 +146,8 @@ CommandLine ParseCommandLine(const QStringList& arguments) {
     } else if (parser.isSet(options.importFrom)) {
         commandLine.action = CommandLine::Action::Import;
         commandLine.file = Absolute(parser.value(options.importFrom));
+    } else if (parser.isSet(options.searchService)) {
+        commandLine.action = CommandLine::Action::SearchService;
     }
     commandLine.listFile = Absolute(parser.value(options.list));
     if (parser.isSet(options.find))

@@ -8,7 +8,7 @@ namespace app {
 
 // What the program was asked to do on its command line.
 struct CommandLine {
-    enum class Action { ShowWindow, Export, Import, Help, Version };
+    enum class Action { ShowWindow, Export, Import, Help, Version, SearchService };
     Action action = Action::ShowWindow;
     // The file of --export or --import, as an absolute path.
     QString file;

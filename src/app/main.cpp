@@ -1,6 +1,8 @@
 #include "app/ChosenListFile.h"
 #include "app/CommandLine.h"
 #include "app/ScriptCommands.h"
+#include "desktopsearch/DesktopSearch.h"
+#include "desktopsearch/SearchService.h"
 #include "mainwindow/Form1.h"
 #include "mainwindow/SessionFollowing.h"
 #include "platform/BrowserShellWindows.h"
@@ -20,7 +22,9 @@
 #include "store/ListFile.h"
 
 #include <QApplication>
+#include <QDBusConnection>
 #include <QIcon>
+#include <QProcess>
 #include <QTextStream>
 
 #include <cstdio>
@@ -58,6 +62,34 @@ bool ClaimList(platform::SingleProgram& singleProgram, const QString& list,
     return claim.outcome != platform::ListClaim::Outcome::HeldByAnother;
 }
 
+// The desktops' search while no bar runs: the session bus starts the program for it. A wish to
+// see the program's own find starts the bar, which then takes the search over.
+int ServeSearch(const app::CommandLine& commandLine,
+                const platform::PerUserProgramFolderFiles& ownListFile, QTextStream& err) {
+    const app::ChosenListFile chosenListFile(commandLine.listFile);
+    const platform::ProgramFolderFiles& files =
+        commandLine.listFile.isEmpty()
+            ? static_cast<const platform::ProgramFolderFiles&>(ownListFile)
+            : chosenListFile;
+    platform::DesktopShell shell;
+    const auto startBar = [&commandLine](const QString& text) {
+        QStringList arguments = {QStringLiteral("--find"), QStringLiteral("--"), text};
+        if (!commandLine.listFile.isEmpty())
+            arguments = QStringList{QStringLiteral("--list"), commandLine.listFile} + arguments;
+        QProcess::startDetached(QCoreApplication::applicationFilePath(), arguments);
+    };
+    desktopsearch::SearchService service(
+        files, store::ListFilePath(platform::RunningProgram().Folder() + u'/'), shell, startBar);
+    if (!service.Start(QDBusConnection::sessionBus())) {
+        err << QStringLiteral("tarnwick: the desktop's search is not served: there is no "
+                              "session bus, or a running Tarnwick serves it.\n");
+        return 1;
+    }
+    QObject::connect(&service, &desktopsearch::SearchService::Done, QCoreApplication::instance(),
+                     &QCoreApplication::quit);
+    return QCoreApplication::exec();
+}
+
 // The commands that end without showing a window need no display, so that scripts can run them
 // anywhere.
 int RunWithoutWindow(int argc, char* argv[], const app::CommandLine& commandLine) {
@@ -86,6 +118,8 @@ int RunWithoutWindow(int argc, char* argv[], const app::CommandLine& commandLine
         }
         return app::ImportIntoList(list, commandLine.file, out, err);
     }
+    case app::CommandLine::Action::SearchService:
+        return ServeSearch(commandLine, programFiles, err);
     case app::CommandLine::Action::ShowWindow:
         break;
     }
@@ -145,6 +179,17 @@ int main(int argc, char* argv[]) {
     mainwindow::FollowSession(form1, sessionEnd);
     QObject::connect(&form1.ListFile(), &store::ListFileKeeper::Reported, &form1,
                      [](const QString& line) { std::fprintf(stderr, "%s\n", qPrintable(line)); });
+    // The desktops' search asks the running bar, over the tree and the find that the window
+    // shows. Taken once the window is on its way, it does not hold up the first paint.
+    desktopsearch::DesktopSearch desktopSearch(
+        form1.Bookmarks(), form1.Finder(), shell,
+        [&form1](const QString& text) { form1.FindFromOutside(text); });
+    QMetaObject::invokeMethod(
+        &desktopSearch,
+        [&desktopSearch] {
+            desktopSearch.Serve(QDBusConnection::sessionBus(), desktopsearch::NameClaim::TakeOver);
+        },
+        Qt::QueuedConnection);
     form1.show();
     if (commandLine.find)
         form1.FindFromOutside(*commandLine.find);

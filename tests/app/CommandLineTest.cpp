@@ -30,6 +30,11 @@ TEST(CommandLine, TellsTheActionItsFileAndTheList) {
         {{S("-h")}, Action::Help, QString(), QString()},
         {{S("--version")}, Action::Version, QString(), QString()},
         {{S("-v")}, Action::Version, QString(), QString()},
+        {{S("--search-service")}, Action::SearchService, QString(), QString()},
+        {{S("--search-service"), S("--list"), S("/l/list.dat")},
+         Action::SearchService,
+         QString(),
+         S("/l/list.dat")},
         // The toolkit's own options, which the application takes when it is made.
         {{S("-platform"), S("xcb"), S("-display"), S(":1"), S("-geometry"), S("300x20+0+0"),
           S("-style"), S("Fusion"), S("-qwindowtitle"), S("Bar"), S("-reverse"), S("-session"),
@@ -62,6 +67,8 @@ TEST(CommandLine, RefusesWhatItDoesNotKnow) {
         {S("--list")},
         {S("--find"), S("x"), S("--export"), S("a.html")},
         {S("--import"), S("b.html"), S("--find")},
+        {S("--search-service"), S("--find"), S("x")},
+        {S("--search-service"), S("--export"), S("a.html")},
         {S("--expor"), S("a.html")},
         // One of the toolkit's options, without its value.
         {S("-platform")},
@@ -93,8 +100,8 @@ TEST(CommandLine, FindTakesTheTextThatFollows) {
 
 TEST(CommandLine, HelpNamesEveryOption) {
     const QString help = app::HelpText(S("tarnwick"));
-    for (const char* option :
-         {"--export <FILE>", "--import <FILE>", "--list <FILE>", "--find", "--help", "--version"})
+    for (const char* option : {"--export <FILE>", "--import <FILE>", "--list <FILE>", "--find",
+                               "--search-service", "--help", "--version"})
         EXPECT_TRUE(help.contains(S(option))) << option;
     EXPECT_EQ(app::VersionText(), S("tarnwick " TARNWICK_VERSION "\n"));
 }

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QByteArray>
+#include <QFileSystemWatcher>
+#include <QObject>
+#include <QString>
+#include <QTimer>
+#include <optional>
+
+namespace platform {
+class ProgramFolderFiles;
+}
+namespace store {
+class BookmarkTree;
+}
+
+namespace desktopsearch {
+
+// Keeps a tree in step with the list file for a program that only reads the list, as the
+// search without a window does: it loads the list as the bar would, and loads it again when the
+// file changes. It never writes: not the list, not a backup, and it leaves sync tools' conflict
+// copies where they are; the bar does all that. A file that stops inside a line may still be
+// being written, and is looked at again a moment later.
+class ReadOnlyListFollower final : public QObject {
+    Q_OBJECT
+public:
+    // `path` is the list file in the program folder; `files` tells where it is read.
+    ReadOnlyListFollower(store::BookmarkTree& tree, const platform::ProgramFolderFiles& files,
+                         QString path);
+
+    // Fills the empty tree: from the list file, or with the default list where there is none
+    // yet, as the bar starts.
+    void Load();
+
+private:
+    void Follow();
+    void WatchAgain();
+    QString ListPath() const;
+
+    store::BookmarkTree& tree_;
+    const platform::ProgramFolderFiles& files_;
+    QString path_;
+    QFileSystemWatcher watcher_;
+    QTimer followTimer_;
+    QTimer retryTimer_;
+    // The bytes that the tree was last filled from.
+    std::optional<QByteArray> known_;
+    // A file that did not end with a line end at the last look; the same bytes at a later look
+    // are taken as they are.
+    std::optional<QByteArray> unfinished_;
+};
+
+} // namespace desktopsearch
