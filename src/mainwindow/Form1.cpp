@@ -230,6 +230,18 @@ void Form1::CollapseToggle() {
         bookmarks_.SetExpanded(*firstGroup, true);
 }
 
+// The find unfolds the window without opening the first group, so that its end gives the tree
+// back as it was.
+void Form1::StartFind(const QString& text) {
+    if (!findBar_->Active())
+        foldedBeforeFind_ = Module1::Collapsed;
+    if (Module1::Collapsed) {
+        Module1::Collapsed = false;
+        twips::SetOuterHeight(*this, UnfoldedHeight);
+    }
+    findBar_->Start(text);
+}
+
 void Form1::resizeEvent(QResizeEvent* event) {
     QMainWindow::resizeEvent(event);
     twips::SetWidth(*text1_, twips::FromPixels(centralWidget()->width()));
@@ -254,14 +266,6 @@ void Form1::NodeClick() {
         CollapseToggle();
     }
     ClearTreeClickFlags();
-}
-
-void Form1::StartFind(const QString& text) {
-    if (!findBar_->Active())
-        foldedBeforeFind_ = Module1::Collapsed;
-    if (Module1::Collapsed)
-        CollapseToggle();
-    findBar_->Start(text);
 }
 
 void Form1::FindFromOutside(const QString& text) {
