@@ -1,0 +1,124 @@
+// The search without a window follows the list as the bar would, and never writes anything:
+// not the list, not a backup, and no conflict copy is merged or moved.
+
+#include "desktopsearch/ReadOnlyListFollower.h"
+
+#include "store/BookmarkTree.h"
+#include "support/FakeDialogs.h"
+#include "support/ListFiles.h"
+#include "support/Printing.h"
+#include "support/Text.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <functional>
+
+namespace {
+
+using support::Line;
+using support::S;
+
+const QStringList Listed = {Line("ZU01", "News"), Line("ZU01 01", "A http://a.example/")};
+const QStringList Synced = {Line("ZU01", "News"), Line("ZU02", "Synced"),
+                            Line("ZU01 01", "A http://a.example/"),
+                            Line("ZU02 01", "S http://s.example/")};
+const char* const ConflictCopy = "AddressList.sync-conflict-20261213-104530-ABCDEFG.dat";
+
+class ReadOnlyListFollower : public testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(folder.isValid());
+        qputenv("XDG_DATA_HOME", QFile::encodeName(folder.filePath(S("data"))));
+    }
+    void TearDown() override { qunsetenv("XDG_DATA_HOME"); }
+
+    QString Path(const char* name = "AddressList.dat") const { return folder.filePath(S(name)); }
+    // Every file under the test's folder, with its bytes.
+    std::map<QString, QByteArray> Files() const {
+        std::map<QString, QByteArray> found;
+        QDirIterator entries(folder.path(), QDir::Files | QDir::Hidden | QDir::System,
+                             QDirIterator::Subdirectories);
+        while (entries.hasNext()) {
+            const QString path = entries.next();
+            found[QDir(folder.path()).relativeFilePath(path)] = support::ReadBytes(path);
+        }
+        return found;
+    }
+    bool TreeBecomes(const QStringList& lines) const {
+        return QTest::qWaitFor(
+            [&] { return support::SavedLinesOf(tree) == lines + QStringList{QString()}; }, 5000);
+    }
+    void ReplaceByRename(const QString& path, const QStringList& lines) const {
+        const QString written = path + S(".tmp");
+        support::WriteListFileLines(written, lines);
+        ASSERT_EQ(std::rename(QFile::encodeName(written).constData(),
+                              QFile::encodeName(path).constData()),
+                  0);
+    }
+
+    QTemporaryDir folder;
+    support::ProgramFolderOnly files;
+    store::BookmarkTree tree;
+};
+
+// A conflict copy lies beside the list throughout: the bar merges it, this program leaves it.
+TEST_F(ReadOnlyListFollower, FollowsTheListAndWritesNothing) {
+    const std::vector<std::pair<const char*, std::function<void()>>> changes = {
+        {"replaced by a rename", [&] { ReplaceByRename(Path(), Synced); }},
+        {"edited in place", [&] { support::WriteListFileLines(Path(), Synced); }},
+        {"deleted and written anew",
+         [&] {
+             ASSERT_TRUE(QFile::remove(Path()));
+             support::WriteListFileLines(Path(), Synced);
+         }},
+    };
+    for (const auto& [name, change] : changes) {
+        support::WriteListFileLines(Path(), Listed);
+        support::WriteListFileLines(Path(ConflictCopy), Synced);
+        tree.Clear();
+        desktopsearch::ReadOnlyListFollower follower(tree, files, Path());
+        follower.Load();
+        ASSERT_TRUE(TreeBecomes(Listed)) << name;
+
+        change();
+        const std::map<QString, QByteArray> changed = Files();
+        EXPECT_TRUE(TreeBecomes(Synced)) << name;
+        // What the bar would write on the same turn of the event loop.
+        QCoreApplication::processEvents();
+        EXPECT_EQ(Files(), changed) << name;
+        EXPECT_EQ(changed.count(S(ConflictCopy)), 1u) << name;
+    }
+}
+
+// Where no list is there yet the bar shows its example list, and so does the search, until the
+// list comes.
+TEST_F(ReadOnlyListFollower, ShowsTheDefaultListUntilTheListComes) {
+    for (const char* path : {"AddressList.dat", "synced/later/AddressList.dat"}) {
+        tree.Clear();
+        desktopsearch::ReadOnlyListFollower follower(tree, files, Path(path));
+        follower.Load();
+        EXPECT_GT(tree.Count(), 0) << path;
+        EXPECT_TRUE(Files().empty()) << path;
+
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(Path(path)).absolutePath()));
+        support::WriteListFileLines(Path(path), Synced);
+        EXPECT_TRUE(TreeBecomes(Synced)) << path;
+        EXPECT_EQ(Files().size(), 1u) << path;
+        ASSERT_TRUE(QFile::remove(Path(path)));
+    }
+}
+
+} // namespace
+
+int main(int argc, char* argv[]) {
+    QCoreApplication app(argc, argv);
+    testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
