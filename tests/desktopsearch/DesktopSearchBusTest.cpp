@@ -1,0 +1,266 @@
+// The desktops' search of the real program on a session bus of the test's own, called with
+// gdbus as KRunner and GNOME Shell call it: served by the running bar on an X server of the
+// test's own, and by the installed program that the bus starts when no bar runs. A fake
+// xdg-open first in the PATH writes down what the program asks it to open.
+
+#include "store/ListFile.h"
+#include "support/ListFiles.h"
+#include "support/Processes.h"
+#include "support/SessionBus.h"
+#include "support/XSession.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace {
+
+using namespace Qt::StringLiterals;
+using namespace support;
+
+const QString BusName = u"org.example.tarnwick.Search"_s;
+const QString KRunnerPath = u"/org/example/tarnwick/krunner"_s;
+const QString GnomePath = u"/org/example/tarnwick/SearchProvider"_s;
+
+const QStringList PreparedList = {
+    u"ZU01\\*\\News"_s,
+    u"ZU02\\*\\Search"_s,
+    u"ZU01 01\\*\\TheGuardian https://www.theguardian.com/uk"_s,
+    u"ZU01 02\\*\\HackerNews https://news.ycombinator.com/"_s,
+    u"ZU02 01\\*\\Google https://www.google.com/"_s,
+    u"ZU02 02\\*\\GoogleMaps https://maps.google.com/"_s,
+};
+
+// A text as gdbus reads a string argument.
+QString Quoted(const QString& text) {
+    QString escaped = text;
+    escaped.replace(u"\\"_s, u"\\\\"_s).replace(u"'"_s, u"\\'"_s);
+    return u'\'' + escaped + u'\'';
+}
+
+QString CommandLineOf(qint64 pid) {
+    QFile file(u"/proc/%1/cmdline"_s.arg(pid));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return QString::fromLocal8Bit(file.readAll()).replace(QChar(0), u' ').trimmed();
+}
+
+class DesktopSearchOnTheBus : public testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        prefix_ = std::make_unique<QTemporaryDir>();
+        std::string error;
+        if (!RunTool(QStringLiteral(CMAKE_COMMAND),
+                     {u"--install"_s, QStringLiteral(TARNWICK_BUILD_DIR), u"--prefix"_s,
+                      prefix_->path()},
+                     error))
+            installError_ = error;
+    }
+    static void TearDownTestSuite() { prefix_.reset(); }
+
+    void SetUp() override {
+        ASSERT_TRUE(home.isValid());
+        ASSERT_TRUE(QDir().mkpath(Home(u"data/tarnwick"_s)));
+        ASSERT_TRUE(QDir().mkpath(Home(u"bin"_s)));
+        ASSERT_TRUE(QDir().mkpath(Home(u"runtime"_s)));
+        QFile::setPermissions(Home(u"runtime"_s),
+                              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        WriteListFileLines(ListPath(), PreparedList);
+        // The desktop's opener, as the program calls it: the address as its one argument.
+        WriteBytes(Home(u"bin/xdg-open"_s), "#!/bin/sh\nprintf '%s\\n' \"$1\" >> '" +
+                                                QFile::encodeName(Home(u"opened"_s)) + "'\n");
+        ASSERT_TRUE(QFile::setPermissions(Home(u"bin/xdg-open"_s),
+                                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+
+        environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(u"HOME"_s, home.path());
+        environment.insert(u"XDG_DATA_HOME"_s, Home(u"data"_s));
+        environment.insert(u"XDG_CONFIG_HOME"_s, Home(u"config"_s));
+        environment.insert(u"XDG_RUNTIME_DIR"_s, Home(u"runtime"_s));
+        environment.insert(u"PATH"_s, Home(u"bin"_s) + u':' + environment.value(u"PATH"_s));
+        environment.remove(u"DISPLAY"_s);
+        environment.remove(u"WAYLAND_DISPLAY"_s);
+    }
+
+    // The processes that the bus started, or that the program started: ended by their ids.
+    void TearDown() override {
+        for (const qint64 pid : started) {
+            if (IsRunning(pid))
+                ::kill(static_cast<pid_t>(pid), SIGTERM);
+        }
+        for (const qint64 pid : started)
+            EXPECT_TRUE(Eventually([&] { return !IsRunning(pid); })) << pid;
+    }
+
+    QString Home(const QString& path) const { return home.filePath(path); }
+    QString ListPath() const { return Home(u"data/tarnwick/"_s + store::ListFileName); }
+    QString Installed(const QString& path) const { return prefix_->filePath(path); }
+
+    QStringList Opened() const {
+        return QString::fromLocal8Bit(ReadBytes(Home(u"opened"_s)))
+            .split(u'\n', Qt::SkipEmptyParts);
+    }
+    bool EventuallyOpened(const QStringList& addresses) const {
+        return Eventually([&] { return Opened() == addresses; });
+    }
+
+    QString Call(const QString& path, const QString& method, const QStringList& arguments) {
+        std::string error;
+        const std::optional<QString> reply = bus.Call(BusName, path, method, arguments, error);
+        EXPECT_TRUE(reply) << error;
+        return reply.value_or(QString());
+    }
+    QString Match(const QString& query) {
+        return Call(KRunnerPath, u"org.kde.krunner1.Match"_s, {Quoted(query)});
+    }
+    void Run(const QString& id) {
+        Call(KRunnerPath, u"org.kde.krunner1.Run"_s, {Quoted(id), Quoted(QString())});
+    }
+    QStringList InitialResultSet(const QString& terms) {
+        return QuotedStrings(
+            Call(GnomePath, u"org.gnome.Shell.SearchProvider2.GetInitialResultSet"_s, {terms}));
+    }
+
+    // What both desktops see and open. Whoever serves the search, only an address of the list
+    // reaches the opener: an id that names another one opens nothing, and the calls after it
+    // are answered in turn.
+    void SearchAndOpen() {
+        const QString matches = Match(u"the guardian"_s);
+        EXPECT_TRUE(matches.contains(u"'TheGuardian', 'tarnwick', 100"_s)) << matches.toStdString();
+        EXPECT_TRUE(matches.contains(u"'News \u2014 https://www.theguardian.com/uk'"_s))
+            << matches.toStdString();
+        const QString guardian = QuotedStrings(matches).value(0);
+        Run(u"3 https://evil.example/"_s);
+        Run(guardian);
+        EXPECT_TRUE(EventuallyOpened({u"https://www.theguardian.com/uk"_s}));
+
+        const QStringList ids = InitialResultSet(u"['google', 'maps']"_s);
+        ASSERT_EQ(ids.size(), 1) << ids.join(u' ').toStdString();
+        const QString metas = Call(GnomePath, u"org.gnome.Shell.SearchProvider2.GetResultMetas"_s,
+                                   {u"[%1]"_s.arg(Quoted(ids[0]))});
+        for (const QString& shown : {u"'name': <'GoogleMaps'>"_s,
+                                     u"'description': <'Search \u2014 https://maps.google.com/'>"_s,
+                                     u"'gicon': <'tarnwick'>"_s})
+            EXPECT_TRUE(metas.contains(shown)) << metas.toStdString();
+        Call(GnomePath, u"org.gnome.Shell.SearchProvider2.ActivateResult"_s,
+             {Quoted(u"1 https://evil.example/"_s), u"['maps']"_s, u"0"_s});
+        Call(GnomePath, u"org.gnome.Shell.SearchProvider2.ActivateResult"_s,
+             {Quoted(ids[0]), u"['google', 'maps']"_s, u"0"_s});
+        EXPECT_TRUE(
+            EventuallyOpened({u"https://www.theguardian.com/uk"_s, u"https://maps.google.com/"_s}));
+    }
+
+    // Starts the search as the desktop's first call does; the process that the bus started.
+    std::optional<qint64> ActivateTheSearch() {
+        EXPECT_FALSE(bus.OwnerProcess(BusName));
+        Match(u"news"_s);
+        const std::optional<qint64> service = bus.OwnerProcess(BusName);
+        if (service)
+            started.push_back(*service);
+        return service;
+    }
+
+    // Every file under the user's data folder, with its bytes.
+    std::map<QString, QByteArray> UserData() const {
+        std::map<QString, QByteArray> files;
+        QDirIterator entries(Home(u"data"_s), QDir::Files | QDir::Hidden | QDir::System,
+                             QDirIterator::Subdirectories);
+        while (entries.hasNext()) {
+            const QString path = entries.next();
+            files[path] = ReadBytes(path);
+        }
+        return files;
+    }
+
+    static inline std::unique_ptr<QTemporaryDir> prefix_;
+    static inline std::string installError_;
+    QTemporaryDir home;
+    QProcessEnvironment environment;
+    SessionBus bus;
+    std::vector<qint64> started;
+};
+
+TEST_F(DesktopSearchOnTheBus, TheRunningBarAnswers) {
+    XSession x;
+    std::string error;
+    ASSERT_TRUE(x.Start({}, error)) << error;
+    ASSERT_TRUE(bus.Start(error)) << error;
+    ChildProcess bar;
+    QProcessEnvironment barEnvironment = bus.On(environment);
+    barEnvironment.insert(u"DISPLAY"_s, x.Display());
+    bar.process.setProcessEnvironment(barEnvironment);
+    bar.process.setProcessChannelMode(QProcess::ForwardedChannels);
+    bar.process.start(QStringLiteral(TARNWICK_BINARY), {});
+    ASSERT_TRUE(bar.process.waitForStarted(StepTimeoutMs)) << Describe(bar.process);
+    ASSERT_TRUE(Eventually([&] { return bus.OwnerProcess(BusName) == bar.process.processId(); }));
+
+    SearchAndOpen();
+}
+
+// No bar runs: the bus starts the installed program without a window, which reads the user's
+// list, follows it, and writes nothing.
+TEST_F(DesktopSearchOnTheBus, TheBusStartsTheInstalledSearchWithoutABar) {
+    ASSERT_TRUE(installError_.empty()) << installError_;
+    std::string error;
+    ASSERT_TRUE(bus.Start(error, {Installed(u"share/dbus-1/services"_s)}, environment)) << error;
+    const std::map<QString, QByteArray> userData = UserData();
+
+    SearchAndOpen();
+    const std::optional<qint64> service = bus.OwnerProcess(BusName);
+    ASSERT_TRUE(service);
+    started.push_back(*service);
+    EXPECT_EQ(CommandLineOf(*service), Installed(u"bin/tarnwick"_s) + u" --search-service"_s);
+
+    // The bar, or a sync tool, replaces the list as it saves.
+    QStringList changed = PreparedList;
+    changed.append(u"ZU02 03\\*\\Atlas https://atlas.example/"_s);
+    WriteListFileLines(ListPath() + u".tmp"_s, changed);
+    ASSERT_TRUE(QFile::remove(ListPath()) && QFile::rename(ListPath() + u".tmp"_s, ListPath()));
+    const std::map<QString, QByteArray> replaced = UserData();
+    EXPECT_TRUE(Eventually([&] { return Match(u"atlas"_s).contains(u"'Atlas'"_s); }));
+    EXPECT_EQ(UserData(), replaced);
+    EXPECT_EQ(userData.size(), replaced.size());
+}
+
+// The overview's wish to see the program's own find starts the bar, which takes the search
+// over; the program that the bus started ends.
+TEST_F(DesktopSearchOnTheBus, TheBarTakesTheSearchOverFromTheBusStartedOne) {
+    ASSERT_TRUE(installError_.empty()) << installError_;
+    XSession x;
+    std::string error;
+    ASSERT_TRUE(x.Start({}, error)) << error;
+    QProcessEnvironment session = environment;
+    session.insert(u"DISPLAY"_s, x.Display());
+    ASSERT_TRUE(bus.Start(error, {Installed(u"share/dbus-1/services"_s)}, session)) << error;
+    const std::optional<qint64> service = ActivateTheSearch();
+    ASSERT_TRUE(service);
+
+    Call(GnomePath, u"org.gnome.Shell.SearchProvider2.LaunchSearch"_s, {u"['goo']"_s, u"0"_s});
+    std::optional<qint64> bar;
+    ASSERT_TRUE(Eventually([&] {
+        bar = bus.OwnerProcess(BusName);
+        return bar && *bar != *service;
+    }));
+    started.push_back(*bar);
+    EXPECT_TRUE(CommandLineOf(*bar).endsWith(u" --find -- goo"_s))
+        << CommandLineOf(*bar).toStdString();
+    EXPECT_TRUE(Eventually([&] { return !IsRunning(*service); }));
+    SearchAndOpen();
+}
+
+} // namespace
+
+int main(int argc, char* argv[]) {
+    QCoreApplication app(argc, argv);
+    testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
