@@ -3,6 +3,8 @@
 // and end, whatever path, link or installation leads it to the list, and a lock left by a killed
 // program must not keep the next start from running.
 
+#include "support/ListFiles.h"
+#include "support/Text.h"
 #include "support/XSession.h"
 
 #include <QCoreApplication>
@@ -198,6 +200,50 @@ TEST_F(SingleProgram, ALockLeftByAKilledProgramDoesNotBlockTheNextStart) {
     EXPECT_EQ(later.exitCode(), 0);
     EXPECT_TRUE(Eventually([&] { return AtTopRight(window); }));
     EXPECT_EQ(next.state(), QProcess::Running);
+}
+
+// `tarnwick --find TEXT` brings up the bar, the running one or a new one, with the find started
+// and the text typed, so that Enter opens the best match.
+TEST_F(SingleProgram, FindBringsUpTheBarWithTheTextTypedRunningOrNot) {
+    const QString userList = folders.filePath(u"data/tarnwick/AddressList.dat"_s);
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(userList).path()));
+    support::WriteListFileLines(userList,
+                                {support::Line("ZU01", "News"), support::Line("ZU02", "Search"),
+                                 support::Line("ZU01 01", "HackerNews https://news.example/"),
+                                 support::Line("ZU02 01", "Google https://www.google.com/"),
+                                 support::Line("ZU02 02", "GoogleMaps https://maps.google.com/")});
+    // The desktop's opener of addresses, as the program calls it, notes what it was given.
+    const QString opened = folders.filePath(u"opened"_s);
+    ASSERT_TRUE(QDir().mkpath(folders.filePath(u"bin"_s)));
+    QFile opener(folders.filePath(u"bin/xdg-open"_s));
+    ASSERT_TRUE(opener.open(QIODevice::WriteOnly));
+    opener.write("#!/bin/sh\necho \"$1\" >> \"$OPENED\"\n");
+    opener.close();
+    ASSERT_TRUE(opener.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    environment.insert(u"OPENED"_s, opened);
+    environment.insert(u"PATH"_s, folders.filePath(u"bin"_s) + u':' + environment.value(u"PATH"_s));
+    const auto openedAddresses = [&] {
+        QFile file(opened);
+        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+    };
+    const QString program = Install(u"one"_s);
+
+    // No bar runs: a new one comes up with the find.
+    QProcess& bar = Start(program, {u"--find"_s, u"maps"_s});
+    const QString window = WindowOf(bar);
+    ASSERT_TRUE(Eventually([&] { return Xdotool({u"getwindowfocus"_s}).trimmed() == window; }));
+    Xdotool({u"key"_s, u"Return"_s});
+    ASSERT_TRUE(Eventually([&] { return openedAddresses() == u"https://maps.google.com/\n"_s; }))
+        << openedAddresses().toStdString();
+
+    // The bar runs, folded again after the opening: a later start hands it the find and ends.
+    ExpectToEnd(program, {u"--find"_s, u"hacker"_s}, 0);
+    ASSERT_TRUE(Eventually([&] { return Xdotool({u"getwindowfocus"_s}).trimmed() == window; }));
+    Xdotool({u"key"_s, u"Return"_s});
+    EXPECT_TRUE(Eventually([&] {
+        return openedAddresses() == u"https://maps.google.com/\nhttps://news.example/\n"_s;
+    })) << openedAddresses().toStdString();
+    EXPECT_EQ(bar.state(), QProcess::Running);
 }
 
 // The user's copy of the list is the list of every installation of the program, and every path
