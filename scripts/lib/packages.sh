@@ -20,9 +20,11 @@ TARNWICK_PACKAGE_PACKAGES=(dpkg-dev file)
 # The package test builds the package and validates its desktop entry, its metainfo and its
 # manual page. The browsers' readers and the pick list are checked against the real Chromium
 # and Firefox ESR; the test reads the pick list's rows from the clipboard with xclip. Two
-# machines share one list through Syncthing, the sync tool that carries it between them.
+# machines share one list through Syncthing, the sync tool that carries it between them. The
+# desktops' search is called on a session bus of the tests' own (dbus's dbus-daemon) with gdbus
+# (libglib2.0-bin), as KRunner and GNOME Shell call it.
 TARNWICK_TEST_PACKAGES=(xvfb xdotool x11-utils openbox weston xwayland qt6-wayland
-    desktop-file-utils appstream man-db chromium firefox-esr xclip syncthing
+    desktop-file-utils appstream man-db chromium firefox-esr xclip syncthing dbus libglib2.0-bin
     "${TARNWICK_PACKAGE_PACKAGES[@]}")
 # The start-up figures start the programs on an X server of their own.
 TARNWICK_BENCH_PACKAGES=(xvfb)
