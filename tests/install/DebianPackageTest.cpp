@@ -90,8 +90,9 @@ TEST_F(DebianPackage, IsNamedForAptAndDeclaresWhatTheProgramNeeds) {
         depends += entry.trimmed().section(u' ', 0, 0);
     // The libraries found by dpkg-shlibdeps, the opener of addresses that is called by name, and
     // the font that the windows are laid out for.
-    for (const QString& needed : {u"libc6"_s, u"libqt6core6"_s, u"libqt6gui6"_s,
-                                  u"libqt6widgets6"_s, u"xdg-utils"_s, u"fonts-liberation"_s})
+    for (const QString& needed :
+         {u"libc6"_s, u"libqt6core6"_s, u"libqt6gui6"_s, u"libqt6widgets6"_s, u"libqt6dbus6"_s,
+          u"xdg-utils"_s, u"fonts-liberation"_s})
         EXPECT_TRUE(depends.contains(needed))
             << needed.toStdString() << " missing from " << depends.join(u' ').toStdString();
 }
@@ -108,6 +109,8 @@ TEST_F(DebianPackage, HoldsTheProgramItsHelpPageIconsDesktopFilesAndManualAndNot
         u"usr/lib/tarnwick/help.html"_s,
         u"usr/lib/tarnwick/tarnwick"_s,
         u"usr/share/applications/tarnwick.desktop"_s,
+        u"usr/share/dbus-1/services/org.example.tarnwick.Search.service"_s,
+        u"usr/share/gnome-shell/search-providers/org.example.tarnwick.search-provider.ini"_s,
         u"usr/share/icons/hicolor/128x128/apps/tarnwick.png"_s,
         u"usr/share/icons/hicolor/16x16/apps/tarnwick.png"_s,
         u"usr/share/icons/hicolor/256x256/apps/tarnwick.png"_s,
@@ -115,6 +118,7 @@ TEST_F(DebianPackage, HoldsTheProgramItsHelpPageIconsDesktopFilesAndManualAndNot
         u"usr/share/icons/hicolor/48x48/apps/tarnwick.png"_s,
         u"usr/share/icons/hicolor/64x64/apps/tarnwick.png"_s,
         u"usr/share/icons/hicolor/scalable/apps/tarnwick.svg"_s,
+        u"usr/share/krunner/dbusplugins/org.example.tarnwick.desktop"_s,
         u"usr/share/man/man1/tarnwick.1.gz"_s,
         u"usr/share/metainfo/org.example.tarnwick.metainfo.xml"_s,
     };
@@ -153,6 +157,17 @@ TEST_F(DebianPackage, DesktopEntryValidatesAndStartsTheProgramWithItsIcon) {
     EXPECT_TRUE(QFileInfo::exists(
         InPackage(u"usr/share/icons/hicolor/scalable/apps/"_s + icon + u".svg"_s)))
         << icon.toStdString();
+}
+
+// The session bus starts the desktops' search from the packaged program, where the package puts
+// it, not where the build would have installed it.
+TEST_F(DebianPackage, TheBusStartsTheSearchFromThePackagedProgram) {
+    QFile file(InPackage(u"usr/share/dbus-1/services/org.example.tarnwick.Search.service"_s));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromUtf8(file.readAll()).toStdString(),
+              "[D-BUS Service]\n"
+              "Name=org.example.tarnwick.Search\n"
+              "Exec=/usr/bin/tarnwick --search-service\n");
 }
 
 // Software centres read the metainfo file; it names the desktop entry that the package holds.

@@ -16,6 +16,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <map>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -240,6 +241,44 @@ INSTANTIATE_TEST_SUITE_P(UserStores, InstalledProgramStore,
                          ::testing::Values(UserStore{"XdgDataHome", true},
                                            UserStore{"HomeOnly", false}),
                          [](const auto& tested) { return std::string(tested.param.name); });
+
+// The "key=value" lines of an installed desktop entry, search provider or service file.
+std::map<QString, QString> KeyValues(const QString& path) {
+    std::map<QString, QString> values;
+    for (const QString& line : QString::fromUtf8(ReadBytes(path)).split(u'\n')) {
+        const qsizetype equals = line.indexOf(u'=');
+        if (equals > 0)
+            values[line.first(equals)] = line.sliced(equals + 1);
+    }
+    return values;
+}
+
+// The desktops find the search through three files: KRunner's plugin and GNOME Shell's search
+// provider name the bus name and the objects that the program serves, and the session bus
+// starts the installed program for that name. The provider names the installed desktop entry.
+TEST_F(InstalledProgram, InstallsTheDesktopsSearch) {
+    const QString bus = u"org.example.tarnwick.Search"_s;
+    auto service =
+        KeyValues(prefix_.filePath(u"share/dbus-1/services/org.example.tarnwick.Search.service"_s));
+    EXPECT_EQ(service[u"Name"_s], bus);
+    EXPECT_EQ(service[u"Exec"_s], prefix_.filePath(u"bin/tarnwick"_s) + u" --search-service"_s);
+
+    auto runner =
+        KeyValues(prefix_.filePath(u"share/krunner/dbusplugins/org.example.tarnwick.desktop"_s));
+    EXPECT_EQ(runner[u"X-Plasma-API"_s], u"DBus"_s);
+    EXPECT_EQ(runner[u"X-KDE-ServiceTypes"_s], u"Plasma/Runner"_s);
+    EXPECT_EQ(runner[u"X-Plasma-DBusRunner-Service"_s], bus);
+    EXPECT_EQ(runner[u"X-Plasma-DBusRunner-Path"_s], u"/org/example/tarnwick/krunner"_s);
+
+    auto provider = KeyValues(prefix_.filePath(
+        u"share/gnome-shell/search-providers/org.example.tarnwick.search-provider.ini"_s));
+    EXPECT_EQ(provider[u"BusName"_s], bus);
+    EXPECT_EQ(provider[u"ObjectPath"_s], u"/org/example/tarnwick/SearchProvider"_s);
+    EXPECT_EQ(provider[u"Version"_s], u"2"_s);
+    EXPECT_TRUE(
+        QFile::exists(prefix_.filePath(u"share/applications/"_s + provider[u"DesktopId"_s])))
+        << provider[u"DesktopId"_s].toStdString();
+}
 
 // The window carries the program's icon for the window manager: the embedded picture, pixel
 // for pixel the one of its size installed for the desktop's menus.
