@@ -22,7 +22,8 @@ TARNWICK_PACKAGE_PACKAGES=(dpkg-dev file)
 # and Firefox ESR; the test reads the pick list's rows from the clipboard with xclip. Two
 # machines share one list through Syncthing, the sync tool that carries it between them. The
 # desktops' search is called on a session bus of the tests' own (dbus's dbus-daemon) with gdbus
-# (libglib2.0-bin), as KRunner and GNOME Shell call it.
+# (libglib2.0-bin), as KRunner and GNOME Shell call it; the find key's test serves a fake desktop
+# portal on one (dbus-run-session).
 TARNWICK_TEST_PACKAGES=(xvfb xdotool x11-utils openbox weston xwayland qt6-wayland
     desktop-file-utils appstream man-db chromium firefox-esr xclip syncthing dbus libglib2.0-bin
     "${TARNWICK_PACKAGE_PACKAGES[@]}")

@@ -31,14 +31,16 @@ WindowSystemChoice ChooseWindowSystem(EnvironmentLookup variable,
     if (!named.empty())
         return {.chooseX11 = false, .cannotPlaceWindows = named.starts_with("wayland")};
 
-    const char* sessionType = variable("XDG_SESSION_TYPE");
-    const bool waylandSession =
-        IsSet(variable, "WAYLAND_DISPLAY") ||
-        (sessionType != nullptr && std::string_view(sessionType) == "wayland");
-    if (!waylandSession)
+    if (!IsWaylandSession(variable))
         return {};
     const bool xServerOffered = IsSet(variable, "DISPLAY");
     return {.chooseX11 = xServerOffered, .cannotPlaceWindows = !xServerOffered};
+}
+
+bool IsWaylandSession(EnvironmentLookup variable) {
+    const char* sessionType = variable("XDG_SESSION_TYPE");
+    return IsSet(variable, "WAYLAND_DISPLAY") ||
+           (sessionType != nullptr && std::string_view(sessionType) == "wayland");
 }
 
 ApplicationArguments::ApplicationArguments(int argc, char** argv)

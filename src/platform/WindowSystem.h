@@ -22,6 +22,9 @@ using EnvironmentLookup = const char* (*)(const char*);
 WindowSystemChoice ChooseWindowSystem(EnvironmentLookup variable,
                                       const std::vector<std::string>& arguments);
 
+// Whether the desktop session is a Wayland one, whichever platform the program runs on there.
+bool IsWaylandSession(EnvironmentLookup variable);
+
 // The command line that the application is made with: the program's own, with the platform
 // chosen from the process's environment; the warning, if any, goes to standard error. It must
 // live as long as the application, which keeps and edits the array.
