@@ -9,6 +9,7 @@
 #include "platform/Clock.h"
 #include "platform/DesktopProgramStarter.h"
 #include "platform/DesktopShell.h"
+#include "platform/FindShortcut.h"
 #include "platform/HomeShellFolders.h"
 #include "platform/LocalSingleProgram.h"
 #include "platform/ProgramFolderFiles.h"
@@ -190,6 +191,11 @@ int main(int argc, char* argv[]) {
             desktopSearch.Serve(QDBusConnection::sessionBus(), desktopsearch::NameClaim::TakeOver);
         },
         Qt::QueuedConnection);
+    // The find key of the session, grabbed before the window shows: the grab's two round trips to
+    // the X server take under half a millisecond, and whoever sees the window can use the key.
+    const std::unique_ptr<platform::GlobalShortcut> findKey = platform::MakeFindShortcut();
+    QObject::connect(findKey.get(), &platform::GlobalShortcut::Pressed, &form1,
+                     [&form1] { form1.FindFromOutside(QString()); });
     form1.show();
     if (commandLine.find)
         form1.FindFromOutside(*commandLine.find);
