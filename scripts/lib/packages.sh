@@ -27,8 +27,9 @@ TARNWICK_PACKAGE_PACKAGES=(dpkg-dev file)
 TARNWICK_TEST_PACKAGES=(xvfb xdotool x11-utils openbox weston xwayland qt6-wayland
     desktop-file-utils appstream man-db chromium firefox-esr xclip syncthing dbus libglib2.0-bin
     "${TARNWICK_PACKAGE_PACKAGES[@]}")
-# The start-up figures start the programs on an X server of their own.
-TARNWICK_BENCH_PACKAGES=(xvfb)
+# The start-up figures start the programs on an X server of their own; the desktops' search is
+# measured on a session bus of the benchmark's own (dbus's dbus-daemon).
+TARNWICK_BENCH_PACKAGES=(xvfb dbus)
 # The fuzz targets are built with clang; libFuzzer and the sanitizers' run times for it come in
 # libclang-rt-14-dev.
 TARNWICK_FUZZ_PACKAGES=(clang libclang-rt-14-dev)
