@@ -199,8 +199,9 @@ TEST_F(DebianPackage, ManualPageRendersAndTellsOfEveryOption) {
     EXPECT_EQ(QString::fromLocal8Bit(man.process.readAllStandardError()).toStdString(), "");
     const QString page = QString::fromLocal8Bit(man.process.readAllStandardOutput());
     EXPECT_TRUE(page.contains(u"Tarnwick "_s + QStringLiteral(TARNWICK_VERSION)));
-    for (const QString& option : {u"--help"_s, u"--version"_s, u"--export FILE"_s,
-                                  u"--import FILE"_s, u"--list FILE"_s, u"autostart"_s})
+    for (const QString& option :
+         {u"--help"_s, u"--version"_s, u"--export FILE"_s, u"--import FILE"_s, u"--list FILE"_s,
+          u"--search-service"_s, u"autostart"_s})
         EXPECT_TRUE(page.contains(option)) << option.toStdString();
 }
 
