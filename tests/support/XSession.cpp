@@ -122,6 +122,9 @@ QProcessEnvironment WaylandSession::Environment(bool offerX) const {
     environment.insert(u"XDG_RUNTIME_DIR"_s, runtimeFolder_.path());
     environment.insert(u"XDG_SESSION_TYPE"_s, u"wayland"_s);
     environment.insert(u"WAYLAND_DISPLAY"_s, waylandDisplay_);
+    // A program in a Wayland session asks the desktop portal for its find key: not the portal of
+    // the user who runs the tests.
+    environment.remove(u"DBUS_SESSION_BUS_ADDRESS"_s);
     if (offerX)
         environment.insert(u"DISPLAY"_s, xDisplay_);
     else
