@@ -69,11 +69,19 @@ void EditCommands::ShowAndWait(Form2& dialog) {
 }
 
 void EditCommands::AddUrl() {
+    AddUrl({}, {});
+}
+
+void EditCommands::AddUrl(const QString& name, const QString& url) {
     if (tree_.SelectedItem() == nullptr)
         return;
     Module1::SetDialogMode(Module1::DialogMode::AddUrl);
     Form2& dialog = dialog_.Use();
     LayOutForAddUrl(dialog);
+    if (!name.isEmpty() || !url.isEmpty()) {
+        dialog.NameField().setText(name);
+        dialog.UrlField().setText(url);
+    }
     ShowAndWait(dialog);
 }
 

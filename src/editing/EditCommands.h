@@ -30,6 +30,8 @@ public:
                  platform::Clipboard& clipboard);
 
     void AddUrl();
+    // Add URL with both fields filled in, as a link dropped on the URL bar brings them.
+    void AddUrl(const QString& name, const QString& url);
     void AddGroup();
     void Rename();
     void Delete();

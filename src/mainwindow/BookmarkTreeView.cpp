@@ -1,9 +1,14 @@
 #include "mainwindow/BookmarkTreeView.h"
 
+#include "editing/DropActions.h"
+#include "mainwindow/BookmarkDrags.h"
 #include "store/BookmarkTree.h"
 
+#include <QApplication>
+#include <QDrag>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPainter>
 
 namespace mainwindow {
 
@@ -34,6 +39,8 @@ BookmarkTreeView::BookmarkTreeView(store::BookmarkTree& tree, QWidget* parent)
         if (store::BookmarkNode* node = tree_.NodeAt(index))
             tree_.SetExpanded(*node, false);
     });
+    setAcceptDrops(true);
+    viewport()->setAcceptDrops(true);
 }
 
 QPersistentModelIndex BookmarkTreeView::NodeUnder(const QPoint& position) const {
@@ -47,7 +54,28 @@ QPersistentModelIndex BookmarkTreeView::NodeUnder(const QPoint& position) const 
 void BookmarkTreeView::mousePressEvent(QMouseEvent* event) {
     emit MouseDown(event->button(), event->modifiers());
     pressedNode_ = NodeUnder(event->position().toPoint());
+    pressPosition_ = event->position().toPoint();
     QTreeView::mousePressEvent(event);
+}
+
+// A URL pressed with the left button and moved past the drag distance is dragged, and no click
+// follows.
+void BookmarkTreeView::mouseMoveEvent(QMouseEvent* event) {
+    store::BookmarkNode* pressed = tree_.NodeAt(pressedNode_);
+    if ((event->buttons() & Qt::LeftButton) && pressed != nullptr && pressed->Parent() != nullptr &&
+        (event->position().toPoint() - pressPosition_).manhattanLength() >=
+            QApplication::startDragDistance()) {
+        pressedNode_ = QPersistentModelIndex();
+        StartDrag(*pressed);
+        return;
+    }
+    QTreeView::mouseMoveEvent(event);
+}
+
+void BookmarkTreeView::StartDrag(store::BookmarkNode& url) {
+    auto* drag = new QDrag(this);
+    drag->setMimeData(DragDataOf(url));
+    drag->exec(Qt::MoveAction | Qt::CopyAction, Qt::MoveAction);
 }
 
 void BookmarkTreeView::mouseReleaseEvent(QMouseEvent* event) {
@@ -59,6 +87,100 @@ void BookmarkTreeView::mouseReleaseEvent(QMouseEvent* event) {
         event->button() == Qt::LeftButton || event->button() == Qt::RightButton;
     if (sameNode && clickButton)
         emit NodeClick();
+    if (sameNode && event->button() == Qt::MiddleButton) {
+        if (store::BookmarkNode* node = tree_.NodeAt(indexAt(event->position().toPoint())))
+            emit MiddleClick(*node);
+    }
+    if (event->button() == Qt::RightButton)
+        emit ContextMenuWanted(event->globalPosition().toPoint());
+}
+
+// The mouse's context menu comes with the right button's release, after the click that
+// selects; the menu key's comes here, beside the selected node.
+void BookmarkTreeView::contextMenuEvent(QContextMenuEvent* event) {
+    event->accept();
+    if (event->reason() != QContextMenuEvent::Keyboard)
+        return;
+    const QRect selected = visualRect(currentIndex());
+    emit ContextMenuWanted(viewport()->mapToGlobal(
+        selected.isValid() ? selected.center() : viewport()->rect().topLeft()));
+}
+
+store::BookmarkNode* BookmarkTreeView::DropTargetAt(const QMimeData& carried,
+                                                    const QPoint& position) const {
+    store::BookmarkNode* target = tree_.NodeAt(indexAt(position));
+    if (target == nullptr)
+        return nullptr;
+    if (const std::optional<store::BookmarkId> dragged = OwnDraggedUrl(carried)) {
+        const store::BookmarkNode* url = tree_.Find(*dragged);
+        if (url == nullptr || url == target)
+            return nullptr;
+        const bool sameGroup = url->Parent() == (target->Parent() ? target->Parent() : target);
+        if (sameGroup)
+            return target->Parent() != nullptr ? target : nullptr;
+        return editing::GroupTakesAnotherUrl(*target) ? target : nullptr;
+    }
+    return editing::LinkOf(carried) && editing::GroupTakesAnotherUrl(*target) ? target : nullptr;
+}
+
+void BookmarkTreeView::dragEnterEvent(QDragEnterEvent* event) {
+    if (OwnDraggedUrl(*event->mimeData()) || editing::LinkOf(*event->mimeData()))
+        event->acceptProposedAction();
+    else
+        event->ignore();
+}
+
+void BookmarkTreeView::dragMoveEvent(QDragMoveEvent* event) {
+    store::BookmarkNode* target = DropTargetAt(*event->mimeData(), event->position().toPoint());
+    ShowDropTarget(target != nullptr ? tree_.IndexOf(*target) : QModelIndex());
+    if (target == nullptr) {
+        event->ignore();
+        return;
+    }
+    event->setDropAction(OwnDraggedUrl(*event->mimeData()) ? Qt::MoveAction : Qt::CopyAction);
+    event->accept();
+}
+
+void BookmarkTreeView::dragLeaveEvent(QDragLeaveEvent* event) {
+    ShowDropTarget({});
+    event->accept();
+}
+
+void BookmarkTreeView::dropEvent(QDropEvent* event) {
+    ShowDropTarget({});
+    const QMimeData& carried = *event->mimeData();
+    store::BookmarkNode* target = DropTargetAt(carried, event->position().toPoint());
+    if (target == nullptr) {
+        event->ignore();
+        return;
+    }
+    if (const std::optional<store::BookmarkId> dragged = OwnDraggedUrl(carried)) {
+        event->setDropAction(Qt::MoveAction);
+        event->accept();
+        emit UrlDropped(*dragged, *target);
+    } else if (const std::optional<editing::DroppedLink> link = editing::LinkOf(carried)) {
+        event->setDropAction(Qt::CopyAction);
+        event->accept();
+        emit LinkDropped(*link, *target);
+    }
+}
+
+void BookmarkTreeView::ShowDropTarget(const QModelIndex& target) {
+    if (QPersistentModelIndex(target) == dropTarget_)
+        return;
+    dropTarget_ = target;
+    viewport()->update();
+}
+
+void BookmarkTreeView::paintEvent(QPaintEvent* event) {
+    QTreeView::paintEvent(event);
+    if (!dropTarget_.isValid())
+        return;
+    QPainter painter(viewport());
+    painter.setPen(QPen(palette().color(QPalette::Highlight), 2));
+    const QRect row = visualRect(dropTarget_);
+    painter.drawRect(QRect(row.left(), row.top(), viewport()->width() - row.left(), row.height())
+                         .adjusted(1, 1, -2, -2));
 }
 
 void BookmarkTreeView::keyPressEvent(QKeyEvent* event) {

@@ -1,12 +1,14 @@
 #include "mainwindow/Form1.h"
 
 #include "common/Module1.h"
+#include "editing/DropActions.h"
 #include "editing/Form2.h"
 #include "import/Form3.h"
 #include "mainwindow/BookmarkTreeView.h"
 #include "mainwindow/DropDownPicture.h"
 #include "mainwindow/EditMenuState.h"
 #include "mainwindow/FindBar.h"
+#include "mainwindow/GroupOpening.h"
 #include "mainwindow/LinkText.h"
 #include "mainwindow/TreeClicks.h"
 #include "mainwindow/UrlBar.h"
@@ -22,6 +24,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QMenuBar>
+#include <QTimer>
 
 namespace mainwindow {
 
@@ -98,6 +101,11 @@ void Form1::BuildControls() {
     text1_->setObjectName(QStringLiteral("Text1"));
     text1_->setGeometry(twips::ToPixels(0, 0, 4155, 270));
     connect(text1_, &UrlBar::Clicked, this, &Form1::LinkText1);
+    // The dialog waits for its answer: the drop ends first, so that the browser that the link
+    // came from is not kept waiting for it.
+    connect(text1_, &UrlBar::LinkDropped, this, [this](const editing::DroppedLink& link) {
+        QTimer::singleShot(0, this, [this, link] { AddLinkDroppedOnUrlBar(link); });
+    });
 
     treeView1_ = new BookmarkTreeView(bookmarks_, client);
     treeView1_->setObjectName(QStringLiteral("TreeView1"));
@@ -108,6 +116,16 @@ void Form1::BuildControls() {
             });
     connect(treeView1_, &BookmarkTreeView::NodeClick, this, &Form1::NodeClick);
     connect(treeView1_, &BookmarkTreeView::DeletePressed, this, [this] { commands_->Delete(); });
+    connect(treeView1_, &BookmarkTreeView::MiddleClick, this, &Form1::MiddleClick);
+    connect(treeView1_, &BookmarkTreeView::ContextMenuWanted, this, &Form1::ShowContextMenu);
+    connect(treeView1_, &BookmarkTreeView::LinkDropped, this,
+            [this](const editing::DroppedLink& link, store::BookmarkNode& target) {
+                editing::AddDroppedLink(bookmarks_, target, link);
+            });
+    connect(treeView1_, &BookmarkTreeView::UrlDropped, this,
+            [this](store::BookmarkId url, store::BookmarkNode& target) {
+                editing::MoveDraggedUrl(bookmarks_, url, target);
+            });
 
     // Created after the URL bar so that it lies over the bar's right end.
     picture1_ = new DropDownPicture(client);
@@ -290,6 +308,59 @@ void Form1::OpenFound(const store::BookmarkNode& url) {
     bookmarks_.SetExpanded(*node->Parent(), true);
     bookmarks_.Select(*node);
     NodeClick();
+}
+
+// A middle click opens a whole group; on a URL it does what a click does.
+void Form1::MiddleClick(store::BookmarkNode& node) {
+    if (node.Parent() == nullptr) {
+        OpenAllOfGroup(node, services_.shell, *this);
+        return;
+    }
+    NodeClick();
+}
+
+// The right button's menu opens nothing by itself: the group's or the URL's opening comes
+// first, then the Edit menu's items for the selection that the click made.
+void Form1::ShowContextMenu(const QPoint& globalPosition) {
+    store::BookmarkNode* selected = bookmarks_.SelectedItem();
+    QMenu menu(this);
+    menu.setObjectName(QStringLiteral("context_menu"));
+    if (selected != nullptr) {
+        const store::BookmarkId id = selected->Id();
+        const bool group = selected->Parent() == nullptr;
+        QAction* open = AddItem(menu, group ? "c_openall" : "c_open",
+                                group ? QStringLiteral("Open All") : QStringLiteral("Open"));
+        connect(open, &QAction::triggered, this, [this, id, group] {
+            store::BookmarkNode* node = bookmarks_.Find(id);
+            if (node == nullptr)
+                return;
+            if (group) {
+                OpenAllOfGroup(*node, services_.shell, *this);
+                return;
+            }
+            bookmarks_.Select(*node);
+            NodeClick();
+        });
+        menu.addSeparator();
+    }
+    EditMenuOpening();
+    menu.addActions(editMenu_->actions());
+    menu.exec(globalPosition);
+}
+
+// A link dropped on the URL bar is added through the item dialog, filled in, to the selected
+// group, or to the selected URL's group.
+void Form1::AddLinkDroppedOnUrlBar(const editing::DroppedLink& link) {
+    store::BookmarkNode* selected = bookmarks_.SelectedItem();
+    if (selected == nullptr)
+        selected = bookmarks_.Item(1);
+    if (selected == nullptr)
+        return;
+    if (selected->Parent() != nullptr)
+        bookmarks_.Select(*selected->Parent());
+    else
+        bookmarks_.Select(*selected);
+    commands_->AddUrl(editing::NameOfDroppedLink(link), link.url);
 }
 
 void Form1::EditMenuOpening() {

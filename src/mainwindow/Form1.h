@@ -1,6 +1,7 @@
 #pragma once
 
 #include "backup/BackupCommands.h"
+#include "editing/DroppedLinks.h"
 #include "editing/EditCommands.h"
 #include "find/BookmarkFinder.h"
 #include "help/HelpCommands.h"
@@ -83,6 +84,9 @@ private:
     void ShowListStatus();
     void OpenFound(const store::BookmarkNode& url);
     void EndFind();
+    void MiddleClick(store::BookmarkNode& node);
+    void ShowContextMenu(const QPoint& globalPosition);
+    void AddLinkDroppedOnUrlBar(const editing::DroppedLink& link);
 
     platform::Services& services_;
     store::BookmarkTree bookmarks_;

@@ -1,5 +1,8 @@
 #include "mainwindow/UrlBar.h"
 
+#include <QDropEvent>
+#include <QMimeData>
+
 namespace mainwindow {
 
 UrlBar::UrlBar(QWidget* parent) : QLineEdit(parent) {
@@ -13,6 +16,30 @@ bool UrlBar::event(QEvent* event) {
     if (clicks_.EndsClick(*this, *event))
         emit Clicked();
     return handled;
+}
+
+void UrlBar::dragEnterEvent(QDragEnterEvent* event) {
+    if (editing::LinkOf(*event->mimeData()))
+        event->acceptProposedAction();
+    else
+        QLineEdit::dragEnterEvent(event);
+}
+
+void UrlBar::dragMoveEvent(QDragMoveEvent* event) {
+    if (editing::LinkOf(*event->mimeData()))
+        event->acceptProposedAction();
+    else
+        QLineEdit::dragMoveEvent(event);
+}
+
+void UrlBar::dropEvent(QDropEvent* event) {
+    if (const std::optional<editing::DroppedLink> link = editing::LinkOf(*event->mimeData())) {
+        event->setDropAction(Qt::CopyAction);
+        event->accept();
+        emit LinkDropped(*link);
+        return;
+    }
+    QLineEdit::dropEvent(event);
 }
 
 } // namespace mainwindow
