@@ -191,8 +191,9 @@ int main(int argc, char* argv[]) {
             desktopSearch.Serve(QDBusConnection::sessionBus(), desktopsearch::NameClaim::TakeOver);
         },
         Qt::QueuedConnection);
-    // The find key of the session, grabbed before the window shows: the grab's two round trips to
-    // the X server take under half a millisecond, and whoever sees the window can use the key.
+    // The find key of the session, grabbed before the window shows: reading the setting and the
+    // grab's two round trips to the X server take about half a millisecond, and whoever sees the
+    // window can use the key.
     const std::unique_ptr<platform::GlobalShortcut> findKey = platform::MakeFindShortcut();
     QObject::connect(findKey.get(), &platform::GlobalShortcut::Pressed, &form1,
                      [&form1] { form1.FindFromOutside(QString()); });
