@@ -114,12 +114,15 @@ KeyGrab KeyGrabFor(xcb_connection_t* connection, const KeyChord& chord) {
 GrabOutcome Grab(xcb_connection_t* connection, xcb_window_t root, const KeyGrab& grab) {
     if (grab.keycodes.empty())
         return GrabOutcome::NoSuchKey;
+    // The presses come for the root window also while a window of the program has the focus,
+    // where Qt would take them as a key typed into that window.
+    const std::uint8_t ownerEvents = 0;
     std::vector<xcb_void_cookie_t> grabs;
     for (const xcb_keycode_t keycode : grab.keycodes) {
         for (const std::uint16_t locks : LockCombinations(grab))
-            grabs.push_back(xcb_grab_key_checked(connection, 1, root, grab.modifiers | locks,
-                                                 keycode, XCB_GRAB_MODE_ASYNC,
-                                                 XCB_GRAB_MODE_ASYNC));
+            grabs.push_back(xcb_grab_key_checked(connection, ownerEvents, root,
+                                                 grab.modifiers | locks, keycode,
+                                                 XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC));
     }
     // The first check waits for the server to have done every grab; the others wait no more.
     GrabOutcome outcome = GrabOutcome::Held;

@@ -111,9 +111,9 @@ protected:
             << "the bar did not take the focus";
         Xdotool({u"type"_s, typed});
         Xdotool({u"key"_s, u"Return"_s});
+        opened += address + u'\n';
         EXPECT_TRUE(Eventually([&] {
-            return QString::fromUtf8(support::ReadBytes(folders.filePath(u"opened"_s))) ==
-                   address + u'\n';
+            return QString::fromUtf8(support::ReadBytes(folders.filePath(u"opened"_s))) == opened;
         })) << support::ReadBytes(folders.filePath(u"opened"_s)).toStdString();
     }
 
@@ -124,6 +124,8 @@ protected:
     QProcessEnvironment environment;
     QString program;
     QString window;
+    // The addresses that the bar has opened so far, a line each.
+    QString opened;
     std::vector<std::unique_ptr<support::ChildProcess>> children;
 };
 
@@ -176,6 +178,19 @@ INSTANTIATE_TEST_SUITE_P(
         Setting{"None", "find-shortcut=none\n", nullptr, {}, {"ctrl+alt+b", "ctrl+alt+k"}},
         Setting{"Empty", "find-shortcut=\n", nullptr, {}, {"ctrl+alt+b"}}),
     [](const auto& tested) { return std::string(tested.param.name); });
+
+// The bar keeps the focus after it opened an address: the key is the find's all the same, not a
+// key typed into the bar.
+TEST_F(FindKey, TheKeyBringsUpTheFindAlsoWhileTheBarHasTheFocus) {
+    QProcess& bar = StartBar();
+    Xdotool({u"key"_s, u"ctrl+alt+b"_s});
+    ExpectTheFindToOpen(u"maps"_s, u"https://maps.google.com/"_s);
+
+    Xdotool({u"key"_s, u"ctrl+alt+b"_s});
+
+    ExpectTheFindToOpen(u"google"_s, u"https://www.google.com/"_s);
+    EXPECT_EQ(bar.state(), QProcess::Running);
+}
 
 TEST_F(FindKey, AKeyThatAnotherProgramHoldsIsSaidOnceAndTheBarRunsWithoutIt) {
     QProcess& other = StartGrabber(u"ctrl+alt+b"_s);
