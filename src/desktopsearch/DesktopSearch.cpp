@@ -40,9 +40,7 @@ bool DesktopSearch::Serve(QDBusConnection bus, NameClaim claim) {
                                                   : QDBusConnectionInterface::DontQueueService,
                                          takeOver ? QDBusConnectionInterface::DontAllowReplacement
                                                   : QDBusConnectionInterface::AllowReplacement);
-    if (!reply.isValid() || reply.value() != QDBusConnectionInterface::ServiceRegistered)
-        return false;
-    return true;
+    return reply.isValid() && reply.value() == QDBusConnectionInterface::ServiceRegistered;
 }
 
 } // namespace desktopsearch
