@@ -70,6 +70,7 @@ FindBar::FindBar(const store::BookmarkTree& tree, find::BookmarkFinder& finder, 
 }
 
 void FindBar::Start(const QString& text) {
+    const bool wasActive = active_;
     if (!active_) {
         active_ = true;
         line_->setGeometry(urlBar_.geometry());
@@ -77,7 +78,9 @@ void FindBar::Start(const QString& text) {
         urlBar_.hide();
         line_->show();
     }
-    line_->setText(text);
+    // A find asked for again keeps what was typed, selected, unless it brings a text of its own.
+    if (!text.isEmpty() || !wasActive)
+        line_->setText(text);
     line_->selectAll();
     line_->setFocus();
     ShowMatches();

@@ -171,6 +171,26 @@ TEST_F(FindInTheBar, AnEmptySearchShowsTheWholeTree) {
     EXPECT_TRUE(shell.opened.isEmpty());
 }
 
+// Ctrl+F again, or the find key again, keeps what was typed, selected; a text from outside
+// takes its place.
+TEST_F(FindInTheBar, AFindAskedForAgainKeepsTheTypedText) {
+    PressCtrlF();
+    Type("goo");
+    PressCtrlF();
+    EXPECT_EQ(FindText().text(), S("goo"));
+    EXPECT_EQ(FindText().selectedText(), S("goo"));
+    form->FindFromOutside(QString());
+    EXPECT_EQ(FindText().text(), S("goo"));
+
+    form->FindFromOutside(S("wiki"));
+    EXPECT_EQ(FindText().text(), S("wiki"));
+    EXPECT_EQ(Selected(), S("Wiki https://wiki.example.com/"));
+
+    Press(Qt::Key_Escape);
+    PressCtrlF();
+    EXPECT_EQ(FindText().text(), QString()) << "a new find starts empty";
+}
+
 TEST_F(FindInTheBar, FindIsTheEditMenusLastItemAfterALine) {
     const QList<QAction*> items = Find<QMenu>("edit_menu").actions();
     ASSERT_GE(items.size(), 2);
