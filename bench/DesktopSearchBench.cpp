@@ -31,12 +31,39 @@
 #include <csignal>
 #include <memory>
 #include <optional>
+#include <sys/resource.h>
 
 namespace {
 
 using namespace Qt::StringLiterals;
 
 const char* const Queries[] = {"site", "site5", "group7 site7", "site42-17", "nothing"};
+
+// On a machine shared with other work the wall times wait for the processor; the processor time
+// that a process took is told beside them.
+// Every thread's share: Qt's bus connection has a thread of its own.
+double ProcessorMsOf(qint64 pid) {
+    const QString tasks = u"/proc/%1/task"_s.arg(pid);
+    double ms = 0;
+    for (const QString& task : QDir(tasks).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile schedstat(tasks + u'/' + task + u"/schedstat"_s);
+        if (schedstat.open(QIODevice::ReadOnly))
+            ms += schedstat.readAll().split(' ').value(0).toDouble() / 1e6;
+    }
+    return ms;
+}
+
+// The processor time of the child processes that have ended and been waited for.
+double EndedChildrenProcessorMs() {
+    rusage usage{};
+    getrusage(RUSAGE_CHILDREN, &usage);
+    const auto ms = [](const timeval& time) { return time.tv_sec * 1e3 + time.tv_usec / 1e3; };
+    return ms(usage.ru_utime) + ms(usage.ru_stime);
+}
+
+benchmark::Counter PerIteration(double total) {
+    return benchmark::Counter(total, benchmark::Counter::kAvgIterations);
+}
 
 // The full list in a file, and a bus that starts the built program's search on it.
 struct SearchOnABus {
@@ -105,6 +132,8 @@ void MatchOverTheBus(benchmark::State& state, const char* query) {
     }
     // Started by this first call if it is not running, and the index made.
     bus.Match(QString::fromUtf8(query));
+    const qint64 search = bus.connection.interface()->servicePid(desktopsearch::BusName);
+    const double before = ProcessorMsOf(search);
     qsizetype results = 0;
     for (auto _ : state) {
         const QDBusMessage reply = bus.Match(QString::fromUtf8(query));
@@ -115,6 +144,7 @@ void MatchOverTheBus(benchmark::State& state, const char* query) {
         results = reply.arguments().size();
     }
     benchmark::DoNotOptimize(results);
+    state.counters["search_processor_ms"] = PerIteration(ProcessorMsOf(search) - before);
 }
 
 void MatchInTheProgram(benchmark::State& state, const char* query) {
@@ -153,6 +183,7 @@ void StartUntilItServes(benchmark::State& state) {
     }
     QDBusServiceWatcher watcher(desktopsearch::BusName, bus.connection,
                                 QDBusServiceWatcher::WatchForRegistration);
+    double processorMs = 0;
     for (auto _ : state) {
         QEventLoop loop;
         QObject::connect(&watcher, &QDBusServiceWatcher::serviceRegistered, &loop,
@@ -171,10 +202,12 @@ void StartUntilItServes(benchmark::State& state) {
             return;
         }
         state.SetIterationTime(std::chrono::duration<double>(served - start).count());
+        processorMs += ProcessorMsOf(search.processId());
         search.terminate();
         search.waitForFinished(5000);
         bus.EndTheSearch();
     }
+    state.counters["processor_ms"] = PerIteration(processorMs);
 }
 
 // As the desktop meets it: its first call makes the bus start the program, and is answered.
@@ -184,6 +217,7 @@ void FirstMatchStartingTheSearch(benchmark::State& state) {
         state.SkipWithError(bus.problem.c_str());
         return;
     }
+    double processorMs = 0;
     for (auto _ : state) {
         state.PauseTiming();
         if (!bus.EndTheSearch()) {
@@ -196,16 +230,21 @@ void FirstMatchStartingTheSearch(benchmark::State& state) {
             state.SkipWithError(qPrintable(reply.errorMessage()));
             return;
         }
+        processorMs +=
+            ProcessorMsOf(bus.connection.interface()->servicePid(desktopsearch::BusName));
     }
+    state.counters["processor_ms"] = PerIteration(processorMs);
 }
 
 // The floor of a start: the same program, started to print its version and end.
 void StartOfTheBareProgram(benchmark::State& state) {
+    const double before = EndedChildrenProcessorMs();
     for (auto _ : state) {
         QProcess program;
         program.start(QStringLiteral(TARNWICK_BINARY), {u"--version"_s});
         program.waitForFinished(5000);
     }
+    state.counters["processor_ms"] = PerIteration(EndedChildrenProcessorMs() - before);
 }
 
 } // namespace
