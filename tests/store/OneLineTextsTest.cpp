@@ -66,6 +66,11 @@ INSTANTIATE_TEST_SUITE_P(
         TextCase{"NulIsDropped", u"A\0B\0"_s, u"AB"_s},
         TextCase{"ATabIsDropped", u"A\tB"_s, u"AB"_s},
         TextCase{"OtherControlsAreDropped", u"\x01"_s + u"A\x1b[0m\x7f\u0085B\u009f"_s, u"A[0mB"_s},
+        // The first and the last character of each range of controls, NUL to U+001F and DEL
+        // to U+009F, and the characters just outside them.
+        TextCase{"TheControlsAtTheEdgesOfTheirRangesAreDropped", u"\0A\u001fB\u007fC\u009f"_s,
+                 u"ABC"_s},
+        TextCase{"TheCharactersJustOutsideTheControlsStay", u"A B~C\u00a0D"_s, u"A B~C\u00a0D"_s},
         TextCase{"UnicodeLineAndParagraphSeparatorsAreDropped", u"A\u2028B\u2029C"_s, u"ABC"_s},
         TextCase{"TheFieldSeparatorIsDropped", u"a\\*\\b"_s, u"ab"_s},
         TextCase{"ASeparatorThatDroppingMakesIsDroppedToo", u"a\\\\*\\*\\b"_s, u"ab"_s},
