@@ -89,6 +89,13 @@ INSTANTIATE_TEST_SUITE_P(
         RebuildCase{"SpacesAtTheEndOfATextGoThoseAtItsStartStay",
                     {Line("ZU01", "  A  "), Line("ZU01 01", " x http://x  ")},
                     {{S("ZU01"), S("  A")}, {S("ZU01 01"), S(" x http://x")}}},
+        // Spaces before the key belong to no key: the URLs find their group all the same.
+        RebuildCase{
+            "SpacesBeforeTheKeyAreNotPartOfIt",
+            {Line("  ZU01", "News"), Line(" ZU01 01", "a http://a"), Line("ZU01 02", "b http://b")},
+            {{S("ZU01"), S("News")},
+             {S("ZU01 01"), S("a http://a")},
+             {S("ZU01 02"), S("b http://b")}}},
         RebuildCase{"ATextIsCutAtASecondSeparator",
                     {Line("ZU01", "A\\*\\rest"), Line("ZU01 01", "x http://x\\*\\y")},
                     {{S("ZU01"), S("A")}, {S("ZU01 01"), S("x http://x")}}},
