@@ -127,6 +127,16 @@ TEST(BookmarksHtml, ReadsWhatHandWrittenAndOlderFilesHold) {
         {"<!DOCTYPE NETSCAPE-Bookmark-file-1><DL><DT><H3>a &b; &amp c &#0; &#xZZ; 1 < 2</H3>"
          "<DL><DT><A HREF=\"http://x/?a&b\">&#128512;</A></DL></DL>",
          {S("a &b; &amp c \uFFFD &#xZZ; 1 < 2"), S("  \U0001F600 | http://x/?a&b")}},
+        // A reference is decoded once: what it gives is not read as a reference again. A
+        // hexadecimal one may be written with a capital X.
+        {"<!DOCTYPE NETSCAPE-Bookmark-file-1><DL><DT><H3>&amp;lt;&#X26;</H3><DL>"
+         "<DT><A HREF=\"http://x/?q=&amp;lt;b&amp;gt;&#X26;c=&amp;#38;\">&amp;amp; &#X41;</A>"
+         "</DL></DL>",
+         {S("&lt;&"), S("  &amp; A | http://x/?q=&lt;b&gt;&c=&#38;")}},
+        // A folder that holds only folders has nothing of its own to give.
+        {"<!DOCTYPE NETSCAPE-Bookmark-file-1><DL><DT><H3>Outer</H3><DL><DT><H3>Inner</H3><DL>"
+         "<DT><A HREF=\"http://i/\">I</A></DL><DT><H3>Empty</H3><DL></DL></DL></DL>",
+         {S("Outer/Inner"), S("  I | http://i/"), S("Outer/Empty")}},
         // A folder without its list is an empty folder; a comment hides what it holds.
         {"<!DOCTYPE NETSCAPE-Bookmark-file-1><DL><DT><H3>Empty</H3><!-- <DT><A HREF=\"h\">H</A> "
          "--><DT><H3>Full</H3><DL><DT><A>No address</A></DL></DL>",
