@@ -6,6 +6,7 @@
 #include "support/Printing.h"
 #include "support/Text.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -106,6 +107,33 @@ TEST_F(ScriptCommands, TextsInAnyScriptSurviveImportAndExport) {
     ASSERT_EQ(folders->at(2).bookmarks.size(), 1u);
     EXPECT_EQ(folders->at(2).bookmarks.front().url, url);
     EXPECT_EQ(folders->at(2).bookmarks.front().title, moscow);
+}
+
+// A sync tool carries every write of the list to the other machines: an import that adds
+// nothing leaves the file as it was, in the order its lines had and with its time.
+TEST_F(ScriptCommands, AnImportThatAddsNothingLeavesTheListFileUntouched) {
+    support::WriteListFileLines(ListPath(),
+                                {ListLines[1], ListLines[0], ListLines[3], ListLines[2]});
+    const QDateTime written(QDate(2020, 1, 2), QTime(3, 4, 5), Qt::UTC);
+    {
+        QFile list(ListPath());
+        ASSERT_TRUE(list.open(QIODevice::ReadOnly));
+        ASSERT_TRUE(list.setFileTime(written, QFileDevice::FileModificationTime));
+    }
+    const QByteArray before = support::ReadBytes(ListPath());
+    support::WriteBytes(Path("in.html"),
+                        "<!DOCTYPE NETSCAPE-Bookmark-file-1><DL><DT><H3>Tools</H3><DL>"
+                        "<DT><A HREF=\"http://t/\">again</A></DL><DT><H3>News</H3><DL>"
+                        "<DT><A HREF=\"http://a/\">a</A></DL></DL>");
+
+    ASSERT_EQ(Import("in.html"), 0);
+
+    EXPECT_TRUE(support::ReadBytes(ListPath()) == before)
+        << store::ReadListLines(ListPath()).value_or(QStringList()).join(u'\n').toStdString();
+    EXPECT_EQ(QFileInfo(ListPath()).lastModified().toUTC().toString(Qt::ISODate),
+              written.toString(Qt::ISODate));
+    EXPECT_EQ(outText,
+              S("Imported 0 URLs and 0 new groups into %1 (2 already there).\n").arg(ListPath()));
 }
 
 TEST_F(ScriptCommands, ImportOfAListFileAddsItsGroups) {

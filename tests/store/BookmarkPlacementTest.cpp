@@ -147,4 +147,22 @@ TEST(BookmarkPlacement, MergingAddsAfterTheListsGroupsAndSkipsWhatAGroupHolds) {
     EXPECT_EQ(placement.leftOut, 0);
 }
 
+// A folder goes into the group whose name it takes as a group: the name without its spaces and
+// what would break its entry line.
+TEST(BookmarkPlacement, MergingFindsTheGroupByTheNameThatTheFolderWouldGet) {
+    store::BookmarkTree tree;
+    store::RebuildTree(tree, {Line("ZU01", "MyNews"), Line("ZU01 01", "a http://a/")});
+
+    const store::Placement placement = store::MergeFolders(
+        tree, {{S(" My News "), {{S("a"), S("http://a/")}, {S("b"), S("http://b/")}}},
+               {S("My\tNews"), {{S("c"), S("http://c/")}}}});
+
+    EXPECT_EQ(support::NodesOf(tree), (KeyedTexts{{S("ZU01"), S("MyNews")},
+                                                  {S("ZU01 01"), S("a http://a/")},
+                                                  {S("ZU01 02"), S("b http://b/")},
+                                                  {S("ZU01 03"), S("c http://c/")}}));
+    EXPECT_EQ(placement.groupsAdded, 0);
+    EXPECT_EQ(placement.alreadyThere, 1);
+}
+
 } // namespace
