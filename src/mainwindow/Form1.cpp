@@ -363,8 +363,11 @@ void Form1::AddLinkDroppedOnUrlBar(const editing::DroppedLink& link) {
     commands_->AddUrl(editing::NameOfDroppedLink(link), link.url);
 }
 
+// While a find shows its matches the tree's selection is out of sight: the editing items wait
+// for the find's end rather than act on an entry that the user does not see.
 void Form1::EditMenuOpening() {
-    const EditItemStates states = EditItemStatesFor(bookmarks_.SelectedItem());
+    const EditItemStates states = findBar_->Active() ? EditItemStates{.addGroup = false}
+                                                     : EditItemStatesFor(bookmarks_.SelectedItem());
     addUrl_->setEnabled(states.addUrl);
     addGroup_->setEnabled(states.addGroup);
     rename_->setEnabled(states.rename);

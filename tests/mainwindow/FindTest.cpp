@@ -191,6 +191,26 @@ TEST_F(FindInTheBar, AFindAskedForAgainKeepsTheTypedText) {
     EXPECT_EQ(FindText().text(), QString()) << "a new find starts empty";
 }
 
+// The matches hide the tree's selection: the editing items wait for the find's end.
+TEST_F(FindInTheBar, TheEditingItemsWaitForTheFindsEnd) {
+    form->Bookmarks().Select(Node(4));
+    QMenu& menu = Find<QMenu>("edit_menu");
+    PressCtrlF();
+    Type("wiki");
+    emit menu.aboutToShow();
+    for (QAction* item : menu.actions()) {
+        if (!item->isSeparator()) {
+            EXPECT_EQ(item->isEnabled(), item->objectName() == S("e_find"))
+                << item->objectName().toStdString();
+        }
+    }
+
+    Press(Qt::Key_Escape);
+    emit menu.aboutToShow();
+    EXPECT_TRUE(Find<QAction>("e_rename").isEnabled());
+    EXPECT_TRUE(Find<QAction>("e_del").isEnabled());
+}
+
 TEST_F(FindInTheBar, FindIsTheEditMenusLastItemAfterALine) {
     const QList<QAction*> items = Find<QMenu>("edit_menu").actions();
     ASSERT_GE(items.size(), 2);
