@@ -89,6 +89,11 @@ bool HasJoinedValue(QStringView name) {
 std::optional<QStringList> WithoutToolkitOptions(const QStringList& arguments, QString& error) {
     QStringList ours = arguments.mid(0, 1);
     for (qsizetype index = 1; index < arguments.size(); ++index) {
+        // What follows "--" is the program's own: a find's text may begin with a dash.
+        if (arguments[index] == u"--") {
+            ours.append(arguments.mid(index));
+            break;
+        }
         const QStringView name = OptionName(arguments[index]);
         if (name.isEmpty()) {
             ours.append(arguments[index]);

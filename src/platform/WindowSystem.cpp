@@ -1,6 +1,8 @@
 #include "platform/WindowSystem.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <iostream>
 #include <string_view>
 
@@ -43,11 +45,15 @@ bool IsWaylandSession(EnvironmentLookup variable) {
            (sessionType != nullptr && std::string_view(sessionType) == "wayland");
 }
 
+// The words after "--" are the program's own (a find's text), never the toolkit's options.
 ApplicationArguments::ApplicationArguments(int argc, char** argv)
-    : values_(argv, argv + argc), count_(argc) {
+    : values_(argv,
+              std::find_if(argv, argv + argc,
+                           [](const char* argument) { return std::strcmp(argument, "--") == 0; })),
+      count_(static_cast<int>(values_.size())) {
     const WindowSystemChoice choice =
         ChooseWindowSystem([](const char* name) -> const char* { return std::getenv(name); },
-                           std::vector<std::string>(argv, argv + argc));
+                           std::vector<std::string>(values_.begin(), values_.end()));
     if (choice.chooseX11) {
         added_ = {"-platform", "xcb"};
         for (std::string& argument : added_)

@@ -89,6 +89,8 @@ TEST(CommandLine, FindTakesTheTextThatFollows) {
         {{S("--find"), S("google"), S("maps")}, S("google maps")},
         {{S("--find"), S("café maps"), S("--list"), S("/l/list.dat")}, S("café maps")},
         {{S("--list"), S("/l/list.dat"), S("news"), S("--find")}, S("news")},
+        // After "--" a word that looks like an option, the toolkit's too, is the text.
+        {{S("--find"), S("--"), S("-style"), S("--list")}, S("-style --list")},
     };
     for (const auto& [arguments, find] : cases) {
         const CommandLine parsed = app::ParseCommandLine(QStringList{S("tarnwick")} + arguments);
