@@ -29,12 +29,12 @@ void PlaceNameField(Form2& dialog, int width) {
     field.show();
 }
 
-// The URL field with its label, the link and both pick-list buttons: what only Add URL (and
-// About) show.
+// The URL field with its label and the line under it, the link and both pick-list buttons:
+// what only Add URL (and About) show.
 void HideUrlControls(Form2& dialog) {
     for (QWidget* control :
-         QList<QWidget*>{&dialog.UrlLabel(), &dialog.UrlField(), &dialog.LinkLabel(),
-                         &dialog.BrowserButton(), &dialog.FavoritesButton()})
+         QList<QWidget*>{&dialog.UrlLabel(), &dialog.UrlField(), &dialog.ListedLabel(),
+                         &dialog.LinkLabel(), &dialog.BrowserButton(), &dialog.FavoritesButton()})
         control->hide();
 }
 

@@ -3,6 +3,7 @@
 #include "common/Module1.h"
 #include "editing/DialogLayouts.h"
 #include "editing/Form2.h"
+#include "editing/ListedNote.h"
 #include "editing/ModeActions.h"
 #include "editing/Moves.h"
 #include "platform/Clipboard.h"
@@ -26,7 +27,7 @@ QString DeleteConfirmation(const QString& nodeText) {
 
 EditCommands::EditCommands(store::BookmarkTree& tree, QWidget& mainWindow, QLineEdit& urlBar,
                            platform::Clipboard& clipboard)
-    : tree_(tree), urlBar_(urlBar), clipboard_(clipboard), dialog_(mainWindow) {
+    : tree_(tree), urlBar_(urlBar), clipboard_(clipboard), dialog_(mainWindow, tree) {
     QObject::connect(&dialog_, &ItemDialog::DialogLoaded, &dialog_,
                      [this](Form2& dialog) { Wire(dialog); });
     QObject::connect(&dialog_, &ItemDialog::Unloading, &dialog_, [this] {
@@ -40,6 +41,7 @@ void EditCommands::Wire(Form2& dialog) {
     QObject::connect(&dialog, &Form2::CancelClicked, &dialog, [this] { Cancel(); });
     QObject::connect(&dialog, &Form2::CloseBoxClicked, &dialog, [this] { dialog_.Unload(); });
     new platform::FormActivation(dialog, [this, &dialog] { Activated(dialog); });
+    FollowWhereListed(dialog, tree_);
 }
 
 void EditCommands::SetAboutPrinter(std::function<void(Form2&)> printAbout) {
@@ -82,6 +84,7 @@ void EditCommands::AddUrl(const QString& name, const QString& url) {
         dialog.NameField().setText(name);
         dialog.UrlField().setText(url);
     }
+    ShowWhereListed(dialog, tree_);
     ShowAndWait(dialog);
 }
 

@@ -63,6 +63,12 @@ Form2::Form2(QWidget& mainWindow)
         Place(Button(this, QStringLiteral("Add from the browser")), "Command3", 2460, 0, 1815, 300);
     command4_ = Place(Button(this, QStringLiteral("Add from IE Favorites")), "Command4", 2460, 300,
                       1815, 315);
+    // Beside OK and Cancel, in the room that they leave under the URL field: one line level
+    // with them, or two.
+    listed_ = Place(new QLabel(this), "ListedLabel", 60, 1275, 2100, 405);
+    listed_->setTextFormat(Qt::PlainText);
+    listed_->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    listed_->hide();
 
     QFont linkFont = label4_->font();
     linkFont.setPointSize(9);

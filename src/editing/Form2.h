@@ -30,6 +30,8 @@ public:
     QLabel& UrlLabel() const { return *label3_; }
     QLabel& LinkLabel() const { return *label4_; }
     QLabel& HintLabel() const { return *label5_; }
+    // Under the URL field: where the list has the typed address already.
+    QLabel& ListedLabel() const { return *listed_; }
 
     // Right edges lined up with the main window's, just below it.
     void PlaceBelowMainWindow();
@@ -66,6 +68,7 @@ private:
     QLabel* label3_;
     QLabel* label4_;
     QLabel* label5_;
+    QLabel* listed_;
     QStringList printed_;
     platform::SingleClicks linkClicks_;
 };

@@ -7,7 +7,8 @@
 
 namespace editing {
 
-ItemDialog::ItemDialog(QWidget& mainWindow) : mainWindow_(mainWindow) {}
+ItemDialog::ItemDialog(QWidget& mainWindow, const store::BookmarkTree& list)
+    : mainWindow_(mainWindow), list_(list) {}
 
 ItemDialog::~ItemDialog() {
     delete form_;

@@ -7,6 +7,10 @@
 
 class QWidget;
 
+namespace store {
+class BookmarkTree;
+}
+
 namespace editing {
 
 class Form2;
@@ -17,11 +21,13 @@ class Form2;
 class ItemDialog final : public QObject {
     Q_OBJECT
 public:
-    explicit ItemDialog(QWidget& mainWindow);
+    ItemDialog(QWidget& mainWindow, const store::BookmarkTree& list);
     ~ItemDialog() override;
 
     Form2& Use();
     Form2* Loaded() const;
+    // The list that the dialog adds to.
+    const store::BookmarkTree& List() const { return list_; }
     // Clears the dialog mode and closes the dialog; nothing happens when it isn't loaded.
     void Unload();
     // Lets events run until the dialog is no longer visible. Commands that run meanwhile may
@@ -36,6 +42,7 @@ signals:
 
 private:
     QWidget& mainWindow_;
+    const store::BookmarkTree& list_;
     QPointer<Form2> form_;
     platform::UnloadedWindows unloaded_;
 };

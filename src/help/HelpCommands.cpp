@@ -49,9 +49,10 @@ void HelpCommands::About() {
     contact.adjustSize();
     link.setText(MakerAddress);
     link.adjustSize();
-    for (QWidget* hidden : QList<QWidget*>{
-             &dialog.OkButton(), &dialog.CancelButton(), &dialog.FavoritesButton(),
-             &dialog.NameField(), &dialog.UrlField(), &dialog.HintLabel(), &dialog.BrowserButton()})
+    for (QWidget* hidden :
+         QList<QWidget*>{&dialog.OkButton(), &dialog.CancelButton(), &dialog.FavoritesButton(),
+                         &dialog.NameField(), &dialog.UrlField(), &dialog.ListedLabel(),
+                         &dialog.HintLabel(), &dialog.BrowserButton()})
         hidden->hide();
     dialog.setWindowTitle(QStringLiteral("About"));
     dialog.show();

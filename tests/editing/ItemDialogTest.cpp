@@ -41,6 +41,10 @@ protected:
     }
     Form2* Dialog() const { return form->Commands().Dialog().Loaded(); }
     bool Shows(const QWidget& control) const { return control.isVisibleTo(Dialog()); }
+    // What the line under the URL field says, on one line or two.
+    static QString Listed(const Form2& dialog) {
+        return QString(dialog.ListedLabel().text()).replace(u'\n', u' ');
+    }
 
     // The dialog's right edge on the main window's, its top on the main window's bottom.
     void ExpectBelowTheMainWindow(const Form2& dialog) const {
@@ -80,6 +84,66 @@ TEST_F(ItemDialog, AddUrlShowsNameUrlHintAndBothPickButtons) {
         EXPECT_TRUE(dialog.NameField().hasFocus());
     });
     EXPECT_FALSE(Module1::AddUrlMode);
+}
+
+// The line under the URL field, as the user types: what it says, or nothing when it is hidden.
+TEST_F(ItemDialog, AddUrlSaysWhereTheListHasTheTypedAddressAlready) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"http://a/", "Already in News as A"},
+        {"HTTP://A", "Already in News as A"},
+        {"  http://B/  ", "Already in News as B"},
+        {"http://b", "Already in News as B"},
+        {"https://a/", ""},
+        {"http://a/A", ""},
+        {"http://a/?", ""},
+        {"", ""},
+    };
+    Select(1);
+    WhileWaiting("e_addURL", [&](Form2& dialog) {
+        for (const auto& [typed, line] : cases) {
+            dialog.UrlField().clear();
+            QTest::keyClicks(&dialog.UrlField(), S(typed));
+            EXPECT_EQ(Shows(dialog.ListedLabel()), *line != '\0') << typed;
+            if (*line != '\0') {
+                EXPECT_EQ(Listed(dialog), S(line)) << typed;
+            }
+        }
+    });
+}
+
+TEST_F(ItemDialog, OkAddsAnAddressThatTheListHasAlready) {
+    Select(1);
+    WhileWaiting("e_addURL", [&](Form2& dialog) {
+        QTest::keyClicks(&dialog.NameField(), S("Again"));
+        QTest::keyClicks(&dialog.UrlField(), S("HTTP://A"));
+        ASSERT_TRUE(Shows(dialog.ListedLabel()));
+        QTest::mouseClick(&dialog.OkButton(), Qt::LeftButton);
+    });
+    EXPECT_EQ(support::NodesOf(form->Bookmarks()),
+              (support::KeyedTexts{{S("ZU01"), S("News")},
+                                   {S("ZU02"), S("Tools")},
+                                   {S("ZU01 01"), S("A http://a/")},
+                                   {S("ZU01 02"), S("B http://b/")},
+                                   {S("ZU01 03"), S("Again HTTP://A")}}));
+}
+
+// The first bookmark in the tree's order is named, and the line follows the list while the
+// dialog waits; another mode hides it.
+TEST_F(ItemDialog, TheLineFollowsTheListAndOnlyAddUrlShowsIt) {
+    Select(1);
+    WhileWaiting("e_addURL", [&](Form2& dialog) {
+        QTest::keyClicks(&dialog.UrlField(), S("http://c/"));
+        EXPECT_FALSE(Shows(dialog.ListedLabel()));
+
+        form->Bookmarks().AddChild(S("ZU02"), S("ZU02 01"), S("Later http://c/"));
+        form->Bookmarks().AddChild(S("ZU01"), S("ZU01 03"), S("First HTTP://C"));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return Shows(dialog.ListedLabel()); }, 2000));
+        EXPECT_EQ(Listed(dialog), S("Already in News as First"));
+
+        Select(3);
+        WhileWaiting("e_rename",
+                     [&](Form2& renaming) { EXPECT_FALSE(Shows(renaming.ListedLabel())); });
+    });
 }
 
 TEST_F(ItemDialog, AddGroupShowsOnlyTheNameAndTheHint) {
