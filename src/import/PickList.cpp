@@ -6,6 +6,7 @@
 #include "import/BookmarkEntries.h"
 #include "import/FavoritesScan.h"
 #include "import/Form3.h"
+#include "import/ListedPicks.h"
 #include "import/Pick.h"
 #include "platform/ShellFolders.h"
 #include "platform/ShellWindows.h"
@@ -89,6 +90,7 @@ void PickList::Load(Form3& window) {
             shown.fullName->contains(QLatin1String("IEXPLORE.EXE"), Qt::CaseInsensitive))
             list.addItem(*shown.locationUrl);
     }
+    MarkListedPicks(list, dialog_.List(), false);
 }
 
 // On the main window's left, as wide as it, its bottom on the item dialog's top.
@@ -114,6 +116,7 @@ void PickList::FillFromFavorites(Form3& window) const {
     list.addItems(ScanFavoritesFolder(GetFavoritesFolder(folders_)));
     // The browsers' bookmarks follow the shortcuts, which they outnumber on most desktops.
     list.addItems(BookmarkEntries(folders_.BrowserBookmarks()));
+    MarkListedPicks(list, dialog_.List(), true);
 }
 
 void PickList::PickSelected(const Form3& window) const {

@@ -178,6 +178,34 @@ TEST_F(PickList, ABrowserPickFillsOnlyTheUrlOfAPlainOrSecureAddress) {
     });
 }
 
+// An entry whose address the list has is marked, and is picked as any other.
+TEST_F(PickList, MarksTheEntriesThatTheListHasAlready) {
+    form->Bookmarks().AddChild(S("ZU01"), S("ZU01 01"), S("MyBank HTTP://Bank.example"));
+    form->Bookmarks().AddChild(S("ZU01"), S("ZU01 02"), S("Two https://two.example/"));
+    const std::pair<const char*, std::vector<const char*>> sources[] = {
+        {"Favorites", {"Already in News as MyBank", ""}},
+        {"browser", {"", "Already in News as Two"}},
+    };
+    WhileAddingAUrl([&](Form2& dialog) {
+        for (const auto& [source, tips] : sources) {
+            QPushButton& button = QLatin1String(source) == QLatin1String("Favorites")
+                                      ? dialog.FavoritesButton()
+                                      : dialog.BrowserButton();
+            QTest::mouseClick(&button, Qt::LeftButton);
+            ASSERT_EQ(Window()->List1().count(), static_cast<int>(tips.size())) << source;
+            for (int row = 0; row < Window()->List1().count(); ++row) {
+                const QListWidgetItem& entry = *Window()->List1().item(row);
+                const bool marked = *tips[row] != '\0';
+                EXPECT_EQ(entry.toolTip(), S(tips[row])) << source << row;
+                EXPECT_EQ(entry.font().italic(), marked) << source << row;
+            }
+        }
+        PickRow(1, false);
+        EXPECT_EQ(dialog.UrlField().text(), S("https://two.example/"));
+        EXPECT_EQ(dialog.ListedLabel().toolTip(), S("Already in News as Two"));
+    });
+}
+
 TEST_F(PickList, EnterInAnEmptyFavoritesListChangesNothing) {
     ASSERT_TRUE(QFile::remove(favorites.filePath(S("Bank.url"))));
     ASSERT_TRUE(QFile::remove(favorites.filePath(S("My Shop.URL"))));
