@@ -113,16 +113,33 @@ void Form2::Cls() {
     update();
 }
 
+int Form2::PrintLineTop(int line) const {
+    return line * fontMetrics().lineSpacing();
+}
+
+QRect Form2::PrintedTextRect(int line) const {
+    const QString& text = printed_.at(line);
+    qsizetype first = 0;
+    while (first < text.size() && text[first] == u' ')
+        ++first;
+    if (first == text.size())
+        return {};
+    qsizetype end = text.size();
+    while (text[end - 1] == u' ')
+        --end;
+    const QFontMetrics metrics = fontMetrics();
+    const int left = metrics.horizontalAdvance(text.first(first));
+    return {left, PrintLineTop(line), metrics.horizontalAdvance(text.sliced(first, end - first)),
+            metrics.height()};
+}
+
 void Form2::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.fillRect(QRect(QPoint(0, 0), BackgroundSize), BackgroundColour);
     painter.setPen(palette().color(QPalette::WindowText));
-    const QFontMetrics metrics(font());
-    int baseline = metrics.ascent();
-    for (const QString& line : printed_) {
-        painter.drawText(0, baseline, line);
-        baseline += metrics.lineSpacing();
-    }
+    const int ascent = fontMetrics().ascent();
+    for (int line = 0; line < printed_.size(); ++line)
+        painter.drawText(0, PrintLineTop(line) + ascent, printed_.at(line));
 }
 
 bool Form2::eventFilter(QObject* watched, QEvent* event) {

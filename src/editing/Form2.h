@@ -44,6 +44,12 @@ public:
     // Wipes the printed text and sends the print position back to the top-left corner.
     void Cls();
     const QStringList& PrintedLines() const { return printed_; }
+    // The top of the printed line `line` (from 0), in pixels: controls that stand among the
+    // printed lines are placed by it.
+    int PrintLineTop(int line) const;
+    // The box that a printed line's text covers, without the spaces around it; empty for a
+    // line of spaces.
+    QRect PrintedTextRect(int line) const;
 
 signals:
     void OkClicked();

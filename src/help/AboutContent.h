@@ -13,4 +13,8 @@ inline const QString SupportAddress = QStringLiteral("support@tarnwick.example.c
 // labels, and the support address.
 QStringList AboutLines();
 
+// The empty printed line, halfway between the title and the support address, that the contact
+// labels stand on.
+inline constexpr int ContactLine = 3;
+
 } // namespace help

@@ -16,6 +16,16 @@ namespace help {
 
 namespace twips = platform::twips;
 
+namespace {
+
+// The label's text on a printed line's baseline, whatever the label's font.
+void PutOnPrintedLine(QLabel& label, const editing::Form2& dialog, int line) {
+    label.move(label.x(), dialog.PrintLineTop(line) + dialog.fontMetrics().ascent() -
+                              label.fontMetrics().ascent());
+}
+
+} // namespace
+
 HelpCommands::HelpCommands(editing::EditCommands& commands, platform::ProgramStarter& starter,
                            platform::Shell& shell)
     : commands_(commands), starter_(starter), shell_(shell) {
@@ -41,8 +51,10 @@ void HelpCommands::About() {
     dialog.NameLabel().hide();
     QLabel& contact = dialog.UrlLabel();
     QLabel& link = dialog.LinkLabel();
-    contact.move(twips::ToPixels(300), twips::ToPixels(700));
-    twips::SetTop(link, 700);
+    twips::SetLeft(contact, 300);
+    // On the printed lines' grid, so that they lie between the title and the e-mail address.
+    PutOnPrintedLine(contact, dialog, ContactLine);
+    PutOnPrintedLine(link, dialog, ContactLine);
     contact.show();
     link.show();
     contact.setText(QStringLiteral("Contact us:"));

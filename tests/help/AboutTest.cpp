@@ -46,9 +46,7 @@ TEST_F(About, ShowsTheContactLabelsAndTheTextWithoutOkOrCancel) {
     EXPECT_EQ(dialog->UrlLabel().text(), S("Contact us:"));
     EXPECT_EQ(dialog->LinkLabel().text(), help::MakerAddress);
     EXPECT_NEAR(twips::Left(dialog->UrlLabel()), 300, OnePixel);
-    EXPECT_NEAR(twips::Top(dialog->UrlLabel()), 700, OnePixel);
     EXPECT_NEAR(twips::Left(dialog->LinkLabel()), 1800, OnePixel);
-    EXPECT_NEAR(twips::Top(dialog->LinkLabel()), 700, OnePixel);
     EXPECT_EQ(dialog->LinkLabel().cursor().shape(), Qt::PointingHandCursor);
     EXPECT_TRUE(dialog->LinkLabel().font().underline());
     for (QWidget* hidden :
@@ -58,6 +56,22 @@ TEST_F(About, ShowsTheContactLabelsAndTheTextWithoutOkOrCancel) {
         EXPECT_FALSE(hidden->isVisibleTo(dialog)) << hidden->objectName().toStdString();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !dialog->PrintedLines().isEmpty(); }, 2000));
     EXPECT_EQ(dialog->PrintedLines(), ExpectedLines);
+}
+
+// The contact labels read as one line between the title and the e-mail address.
+TEST_F(About, TheContactLabelsStandBetweenTheTitleAndTheEmailAddress) {
+    Find<QAction>("h_about").trigger();
+    Form2* dialog = Dialog();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !dialog->PrintedLines().isEmpty(); }, 2000));
+
+    const int titleBottom = dialog->PrintedTextRect(1).bottom();
+    const int emailTop = dialog->PrintedTextRect(5).top();
+    for (const QLabel* label : {&dialog->UrlLabel(), &dialog->LinkLabel()}) {
+        EXPECT_GT(label->geometry().top(), titleBottom) << label->text().toStdString();
+        EXPECT_LT(label->geometry().bottom(), emailTop) << label->text().toStdString();
+    }
+    EXPECT_EQ(dialog->UrlLabel().y() + dialog->UrlLabel().fontMetrics().ascent(),
+              dialog->LinkLabel().y() + dialog->LinkLabel().fontMetrics().ascent());
 }
 
 TEST_F(About, EachActivationPrintsTheTextOnceOnAClearedSurface) {
