@@ -167,6 +167,8 @@ TEST_F(ChromiumHome, ListsTheTabsOnlyWhileTheLockNamesALiveProcessOfThisHost) {
     } cases[] = {
         {"this host, this process", LiveLock(), true},
         {"an ended process", HostName() + u'-' + QString::number(EndedProcess()), false},
+        // Asked about process 0, the system answers for the asker's own process group.
+        {"process 0", HostName() + u"-0"_s, false},
         {"another host", u"elsewhere.example-"_s + pid, false},
         {"a host name that only begins like this one's", HostName() + u"x-"_s + pid, false},
         {"no process id", HostName() + u'-', false},

@@ -67,6 +67,10 @@ TEST_F(FirefoxHome, ListsTheTabsOfTheProfilesThatARunningBrowserHolds) {
     const QString dead = current.AddProfile(u"dead.default"_s);
     support::WriteSession(dead, OneTabSession("https://dead.example/"));
     support::WriteLock(dead, support::DeadPid());
+    // Asked about process 0, the system answers for the asker's own process group.
+    const QString zero = current.AddProfile(u"zero.default"_s);
+    support::WriteSession(zero, OneTabSession("https://zero.example/"));
+    support::WriteLock(zero, 0);
     const QString stopped = current.AddProfile(u"stopped.default"_s);
     support::WriteSession(stopped, OneTabSession("https://stopped.example/"));
     // The older root leads to the same profiles: they are listed once.
