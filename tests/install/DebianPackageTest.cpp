@@ -108,7 +108,7 @@ TEST_F(DebianPackage, HoldsTheProgramItsHelpPageIconsDesktopFilesAndManualAndNot
         u"usr/bin/tarnwick"_s,
         u"usr/lib/tarnwick/help.html"_s,
         u"usr/lib/tarnwick/tarnwick"_s,
-        u"usr/share/applications/tarnwick.desktop"_s,
+        u"usr/share/applications/org.example.tarnwick.desktop"_s,
         u"usr/share/dbus-1/services/org.example.tarnwick.Search.service"_s,
         u"usr/share/gnome-shell/search-providers/org.example.tarnwick.search-provider.ini"_s,
         u"usr/share/icons/hicolor/128x128/apps/tarnwick.png"_s,
@@ -134,7 +134,7 @@ TEST_F(DebianPackage, HoldsTheProgramItsHelpPageIconsDesktopFilesAndManualAndNot
 }
 
 TEST_F(DebianPackage, DesktopEntryValidatesAndStartsTheProgramWithItsIcon) {
-    const QString entry = InPackage(u"usr/share/applications/tarnwick.desktop"_s);
+    const QString entry = InPackage(u"usr/share/applications/org.example.tarnwick.desktop"_s);
     std::string error;
     const std::optional<QString> report = RunTool(u"desktop-file-validate"_s, {entry}, error);
     ASSERT_TRUE(report) << error;
@@ -180,7 +180,7 @@ TEST_F(DebianPackage, MetainfoValidatesAndLaunchesTheDesktopEntry) {
     QFile file(metainfo);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QString text = QString::fromUtf8(file.readAll());
-    EXPECT_TRUE(text.contains(u"<launchable type=\"desktop-id\">tarnwick.desktop</launchable>"_s));
+    EXPECT_TRUE(text.contains(u"<launchable type=\"desktop-id\">org.example.tarnwick.desktop</launchable>"_s));
     EXPECT_TRUE(text.contains(u"<release version=\""_s + QStringLiteral(TARNWICK_VERSION) + u'"'))
         << text.toStdString();
 }
