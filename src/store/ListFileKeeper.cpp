@@ -350,6 +350,8 @@ bool ListFileKeeper::Write() {
     state_ = State::InStep;
     mayReplaceUnreadable_ = false;
     SetFailure({});
+    // A list file that could not be read has been replaced: the status no longer says so.
+    StatusMayHaveChanged();
     WatchAgain();
     return true;
 }

@@ -1,6 +1,7 @@
 #include "backup/BackupCommands.h"
 #include "store/Keys.h"
 #include "store/ListFile.h"
+#include "support/FileRights.h"
 #include "support/Form1Fixture.h"
 #include "support/ListFiles.h"
 #include "support/Printing.h"
@@ -8,7 +9,9 @@
 
 #include <QAction>
 #include <QDir>
+#include <QFile>
 #include <QLineEdit>
+#include <QTest>
 
 namespace {
 
@@ -217,6 +220,26 @@ TEST_F(RestoreOverAnUnreadableList, TheRestoredListIsWrittenAtExit) {
     ASSERT_TRUE(QDir(folder.path()).rmdir(S("AddressList.dat")));
     form->close();
 
+    EXPECT_EQ(store::ReadListLines(ListPath()), (QStringList{Line("ZU01", "Saved"), S("")}));
+}
+
+// The list file still can't be read: the restored list takes its place at once, as any change
+// is saved, and the caption no longer says that the list can't be read.
+TEST_F(RestoreOverAnUnreadableList, TheRestoredListIsWrittenAtOnceOverTheFile) {
+    WriteList({Line("ZU01", "Unreadable")});
+    support::WriteListFileLines(folder.filePath(S("Addr-saved.dat")), {Line("ZU01", "Saved")});
+    QFile list(ListPath());
+    WithoutFileModeOverride asAnyUser;
+    ASSERT_TRUE(list.setPermissions(QFileDevice::WriteOwner));
+    Start();
+    ASSERT_EQ(form->windowTitle(), S("Tarnwick - the list can't be read"));
+    fileDialog.nextAnswer = folder.filePath(S("Addr-saved.dat"));
+
+    Find<QAction>("f_restore").trigger();
+
+    EXPECT_TRUE(QTest::qWaitFor([&] { return form->windowTitle() == S("Addr-saved.dat"); }, 3000))
+        << form->windowTitle().toStdString();
+    ASSERT_TRUE(list.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner));
     EXPECT_EQ(store::ReadListLines(ListPath()), (QStringList{Line("ZU01", "Saved"), S("")}));
 }
 

@@ -365,6 +365,34 @@ TEST_F(ListFileKeeper, AFailedSaveIsReportedAndRetriedUntilTheListIsWritten) {
     }
 }
 
+// The list file can't be read when a change is saved: it may hold a version that was never seen
+// here, so it is not written over. The change is saved once the file reads again.
+TEST_F(ListFileKeeper, AListFileThatCantBeReadAtASaveIsNotWrittenOver) {
+    support::WriteListFileLines(Path(), NewsAndTools);
+    bool unreadable = false;
+    store::ListFileKeeper keeper(tree, files, clock, [&](const QString& path) {
+        std::unique_ptr<QIODevice> device;
+        if (unreadable)
+            device = std::make_unique<FailingPartWay>(path, 10);
+        else
+            device = store::OpenFile(path);
+        return device;
+    });
+    ASSERT_EQ(keeper.Load(Path()), store::ListFileLoad::FromFile);
+    const QByteArray before = support::ReadBytes(Path());
+    unreadable = true;
+
+    tree.AddRoot(S("ZU03"), S("Added"));
+    EXPECT_FALSE(keeper.Save());
+
+    EXPECT_EQ(support::ReadBytes(Path()), before);
+    EXPECT_EQ(keeper.Status(), S("not saved: the list file can't be read"));
+    EXPECT_TRUE(keeper.HasUnsavedChanges());
+    unreadable = false;
+    EXPECT_TRUE(FileFollowsTree());
+    EXPECT_EQ(keeper.Status(), QString());
+}
+
 // The list's folder is missing (a sync folder still filling, a disk not mounted yet) or the list
 // is a link to nothing: the default list shows, nothing is written, and when the list comes it
 // is loaded with the edits made meanwhile.
