@@ -1,4 +1,5 @@
 #include "editing/Form2.h"
+#include "editing/ItemDialog.h"
 #include "editing/ModeActions.h"
 #include "support/Form1Fixture.h"
 #include "support/ListFiles.h"
@@ -225,6 +226,52 @@ INSTANTIATE_TEST_SUITE_P(Editing, ClickQueuedBeforeDelete,
                          [](const testing::TestParamInfo<QueuedClick>& param) {
                              return std::string(param.param.name);
                          });
+
+// How the confirmation of "A http://a/" was closed without its OK.
+struct Dismissal {
+    const char* name;
+    std::function<void(Form2&)> dismiss;
+
+    friend void PrintTo(const Dismissal& c, std::ostream* out) { *out << c.name; }
+};
+
+class OkBeforeTheNextQuestion : public DeleteConfirmation,
+                                public testing::WithParamInterface<Dismissal> {};
+
+// A closed confirmation is forgotten: an OK that reaches the next Delete's dialog before its
+// question is printed answers no question, and deletes nothing.
+TEST_P(OkBeforeTheNextQuestion, DeletesNothing) {
+    SelectKey(u"ZU01 01"_s);
+    Trigger("e_del");
+    GetParam().dismiss(Dialog());
+    ASSERT_EQ(form->Commands().Dialog().Loaded(), nullptr);
+    QObject::connect(
+        &form->Commands().Dialog(), &editing::ItemDialog::DialogLoaded, form.get(),
+        [](Form2& dialog) {
+            QMetaObject::invokeMethod(&dialog.OkButton(), &QPushButton::click,
+                                      Qt::QueuedConnection);
+        },
+        Qt::SingleShotConnection);
+
+    SelectKey(u"ZU02 01"_s);
+    Trigger("e_del");
+    ASSERT_TRUE(QTest::qWaitFor([] { return ShownDialogs() == 0; }));
+
+    EXPECT_EQ(support::NodesOf(Tree()), (KeyedTexts{{u"ZU01"_s, u"News"_s},
+                                                    {u"ZU02"_s, u"Tools"_s},
+                                                    {u"ZU01 01"_s, u"A http://a/"_s},
+                                                    {u"ZU01 02"_s, u"B http://b/"_s},
+                                                    {u"ZU02 01"_s, u"T http://t/"_s}}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Editing, OkBeforeTheNextQuestion,
+    testing::Values(Dismissal{"Cancel",
+                              [](Form2& dialog) {
+                                  QTest::mouseClick(&dialog.CancelButton(), Qt::LeftButton);
+                              }},
+                    Dismissal{"CloseBox", [](Form2& dialog) { dialog.close(); }}),
+    [](const testing::TestParamInfo<Dismissal>& param) { return std::string(param.param.name); });
 
 // The close box, and the end of the session, close the dialog through its close event.
 TEST_F(DeleteConfirmation, ACloseQueuedBeforeDeleteLeavesNoDialogBehind) {
