@@ -78,10 +78,12 @@ void FindBar::Start(const QString& text) {
         urlBar_.hide();
         line_->show();
     }
-    // A find asked for again keeps what was typed, selected, unless it brings a text of its own.
+    // A find asked for again keeps what was typed, selected so that typing replaces it; a text
+    // of its own is typed, to go on with.
     if (!text.isEmpty() || !wasActive)
         line_->setText(text);
-    line_->selectAll();
+    if (text.isEmpty())
+        line_->selectAll();
     line_->setFocus();
     ShowMatches();
 }

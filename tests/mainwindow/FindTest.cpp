@@ -182,8 +182,9 @@ TEST_F(FindInTheBar, AFindAskedForAgainKeepsTheTypedText) {
     form->FindFromOutside(QString());
     EXPECT_EQ(FindText().text(), S("goo"));
 
-    form->FindFromOutside(S("wiki"));
-    EXPECT_EQ(FindText().text(), S("wiki"));
+    form->FindFromOutside(S("wik"));
+    Type("i");
+    EXPECT_EQ(FindText().text(), S("wiki")) << "a text from outside is not gone on with";
     EXPECT_EQ(Selected(), S("Wiki https://wiki.example.com/"));
 
     Press(Qt::Key_Escape);
