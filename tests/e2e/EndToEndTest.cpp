@@ -121,6 +121,39 @@ TEST(EndToEnd, StartsAtTopRightAndWritesTheRenumberedListOnExit) {
     EXPECT_EQ(ToStd(*store::ReadListLines(backups.filePath(kept.front()))), ToStd(prepared));
 }
 
+// A wrong argument is answered before any window, also where a display would let one show: the
+// usage goes to standard error, and the exit code is the one that scripts read as a wrong call.
+TEST(EndToEnd, AWrongArgumentUnderADisplayEndsWithTheUsageAndCode2) {
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    std::string error;
+    XSession session;
+    ASSERT_TRUE(session.Start({}, error)) << error;
+    QProcessEnvironment environment = EnvironmentFor(session.Display());
+    environment.insert(u"XDG_RUNTIME_DIR"_s, folder.path());
+    environment.insert(u"XDG_DATA_HOME"_s, folder.filePath(u"data"_s));
+    const QStringList cases[] = {
+        {u"--bogus"_s},
+        {u"-platform"_s, u"xcb"_s, u"--bogus"_s},
+        {u"--list"_s},
+        {u"stray.html"_s},
+    };
+    for (const QStringList& arguments : cases) {
+        const std::string call = arguments.join(u' ').toStdString();
+        ChildProcess tarnwick;
+        tarnwick.process.setProcessEnvironment(environment);
+        tarnwick.process.start(QStringLiteral(TARNWICK_BINARY), arguments);
+
+        ASSERT_TRUE(tarnwick.process.waitForFinished(StepTimeoutMs)) << "it did not end: " << call;
+        EXPECT_EQ(tarnwick.process.exitStatus(), QProcess::NormalExit) << call;
+        EXPECT_EQ(tarnwick.process.exitCode(), 2) << call;
+        const QString err = QString::fromLocal8Bit(tarnwick.process.readAllStandardError());
+        EXPECT_TRUE(err.startsWith(u"tarnwick: "_s)) << call << ": " << err.toStdString();
+        EXPECT_TRUE(err.contains(u"\nUsage: tarnwick "_s)) << call << ": " << err.toStdString();
+        EXPECT_EQ(tarnwick.process.readAllStandardOutput(), QByteArray()) << call;
+    }
+}
+
 } // namespace
 
 int main(int argc, char* argv[]) {
