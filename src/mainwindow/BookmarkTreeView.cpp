@@ -91,19 +91,20 @@ void BookmarkTreeView::mouseReleaseEvent(QMouseEvent* event) {
         if (store::BookmarkNode* node = tree_.NodeAt(indexAt(event->position().toPoint())))
             emit MiddleClick(*node);
     }
-    if (event->button() == Qt::RightButton)
-        emit ContextMenuWanted(event->globalPosition().toPoint());
 }
 
-// The mouse's context menu comes with the right button's release, after the click that
-// selects; the menu key's comes here, beside the selected node.
+// The window system asks for the menu after the right button's press has selected the node
+// under it, or for the menu key beside the selected node. A press on no node shows none.
 void BookmarkTreeView::contextMenuEvent(QContextMenuEvent* event) {
     event->accept();
-    if (event->reason() != QContextMenuEvent::Keyboard)
+    if (event->reason() == QContextMenuEvent::Keyboard) {
+        const QRect selected = visualRect(currentIndex());
+        if (selected.isValid())
+            emit ContextMenuWanted(viewport()->mapToGlobal(selected.center()));
         return;
-    const QRect selected = visualRect(currentIndex());
-    emit ContextMenuWanted(viewport()->mapToGlobal(
-        selected.isValid() ? selected.center() : viewport()->rect().topLeft()));
+    }
+    if (NodeUnder(viewport()->mapFromGlobal(event->globalPos())).isValid())
+        emit ContextMenuWanted(event->globalPos());
 }
 
 store::BookmarkNode* BookmarkTreeView::DropTargetAt(const QMimeData& carried,

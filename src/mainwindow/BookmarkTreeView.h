@@ -30,7 +30,7 @@ signals:
     void DeletePressed();
     // A press and release of the middle button on the same node's label.
     void MiddleClick(store::BookmarkNode& node);
-    // The right button's release, or the menu key: where the context menu goes.
+    // The right button on a node, or the menu key: where the context menu goes.
     void ContextMenuWanted(const QPoint& globalPosition);
     // A link from outside dropped on a node.
     void LinkDropped(const editing::DroppedLink& link, store::BookmarkNode& target);

@@ -322,6 +322,9 @@ void Form1::MiddleClick(store::BookmarkNode& node) {
 // The right button's menu opens nothing by itself: the group's or the URL's opening comes
 // first, then the Edit menu's items for the selection that the click made.
 void Form1::ShowContextMenu(const QPoint& globalPosition) {
+    // The menu takes the right button's release, which would have ended the click that the
+    // press began: the click's flags go now, or they would spoil the next click.
+    ClearTreeClickFlags();
     store::BookmarkNode* selected = bookmarks_.SelectedItem();
     QMenu menu(this);
     menu.setObjectName(QStringLiteral("context_menu"));

@@ -8,6 +8,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
@@ -88,7 +89,17 @@ protected:
                 chosen->trigger();
         });
         ClickNode(node, Qt::RightButton);
+        AskForContextMenu(node);
         return items;
+    }
+
+    // The window system's request for the menu, which follows the right button's press.
+    void AskForContextMenu(const store::BookmarkNode& node) const {
+        QWidget& viewport = *Find<QTreeView>("TreeView1").viewport();
+        const QPoint at =
+            Find<QTreeView>("TreeView1").visualRect(form->Bookmarks().IndexOf(node)).center();
+        QContextMenuEvent request(QContextMenuEvent::Mouse, at, viewport.mapToGlobal(at));
+        QApplication::sendEvent(&viewport, &request);
     }
 };
 
@@ -144,6 +155,25 @@ TEST_F(GroupOpening, ARightClickShowsTheOpeningThenTheEditMenusItemsAndOpensNoth
     EXPECT_EQ(ContextMenuOf(*Group(0).Children()[2]), QStringList({S("Open"), S("-")}) + editItems);
     EXPECT_TRUE(shell.opened.isEmpty());
     EXPECT_FALSE(Module1::Collapsed);
+}
+
+// Where the window system shows the menu at the press, the menu takes the release: the press
+// must not spoil the next click, which opens as any click does.
+TEST_F(GroupOpening, AMenuShownAtThePressLeavesTheNextClickWhole) {
+    form->Bookmarks().SetExpanded(Group(0), true);
+    const store::BookmarkNode& url = *Group(0).Children()[0];
+    auto& tree = Find<QTreeView>("TreeView1");
+    const QPoint at = tree.visualRect(form->Bookmarks().IndexOf(url)).center();
+    QTimer::singleShot(0, [] {
+        if (QWidget* menu = QApplication::activePopupWidget())
+            menu->close();
+    });
+    QTest::mousePress(tree.viewport(), Qt::RightButton, {}, at);
+    AskForContextMenu(url);
+
+    ClickNode(*Group(0).Children()[1]);
+
+    EXPECT_EQ(shell.opened, QStringList{S("https://2.example/")});
 }
 
 TEST_F(GroupOpening, TheContextMenusOpeningItemsOpen) {
