@@ -3,6 +3,9 @@
 #include "app/ScriptCommands.h"
 #include "desktopsearch/DesktopSearch.h"
 #include "desktopsearch/SearchService.h"
+#include "icons/AfterFirstPaint.h"
+#include "icons/BookmarkRows.h"
+#include "icons/SiteIcons.h"
 #include "mainwindow/Form1.h"
 #include "mainwindow/SessionFollowing.h"
 #include "platform/BrowserShellWindows.h"
@@ -24,6 +27,7 @@
 
 #include <QApplication>
 #include <QDBusConnection>
+#include <QDir>
 #include <QIcon>
 #include <QProcess>
 #include <QTextStream>
@@ -169,7 +173,15 @@ int main(int argc, char* argv[]) {
     platform::Services services{program, programFiles, shell,        clipboard,   fileDialog,
                                 clock,   starter,      shellWindows, shellFolders};
 
+    // Made before the window, which draws with them as long as it lives.
+    icons::SiteIcons siteIcons(icons::SiteIconCache::UserFile(),
+                               icons::BrowsersLookup(QDir::homePath()));
     mainwindow::Form1 form1(services);
+    form1.ShowSiteIcons(siteIcons);
+    // The browsers' icon caches are read once the window has shown, for the list's addresses that
+    // the program's own cache has no icon for, or an old one.
+    icons::AfterFirstPaint(form1,
+                           [&] { siteIcons.LookUp(icons::UrlAddresses(form1.Bookmarks())); });
     QObject::connect(&form1, &mainwindow::Form1::Unloaded, &app, &QCoreApplication::quit,
                      Qt::QueuedConnection);
     QObject::connect(&singleProgram, &platform::SingleProgram::ShowRequested, &form1,

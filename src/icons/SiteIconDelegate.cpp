@@ -24,6 +24,15 @@ void SiteIconDelegate::initStyleOption(QStyleOptionViewItem* option,
             option->icon = StyleIcon(QStyle::SP_FileIcon, unknownSite_, option->widget);
     }
     option->features |= QStyleOptionViewItem::HasDecoration;
+    // The icons of every view are as small as the style's small icons (a list view's default
+    // is larger), unless the view asks for a size of its own.
+    const auto* view = qobject_cast<const QAbstractItemView*>(option->widget);
+    if (view == nullptr || !view->iconSize().isValid()) {
+        const QStyle* style =
+            option->widget != nullptr ? option->widget->style() : QApplication::style();
+        const int side = style->pixelMetric(QStyle::PM_SmallIconSize, nullptr, option->widget);
+        option->decorationSize = QSize(side, side);
+    }
 }
 
 const QIcon& SiteIconDelegate::StyleIcon(QStyle::StandardPixmap which, QIcon& icon,

@@ -3,6 +3,7 @@
 #include "common/Module1.h"
 #include "editing/Form2.h"
 #include "editing/ItemDialog.h"
+#include "icons/SiteIconDelegate.h"
 #include "import/BookmarkEntries.h"
 #include "import/FavoritesScan.h"
 #include "import/Form3.h"
@@ -24,6 +25,13 @@ namespace twips = platform::twips;
 namespace {
 
 constexpr int LabelHeight = 195;
+
+// An entry stands for the address that a pick of it writes, or for none.
+icons::RowAddress PickedAddresses(bool fromFavorites) {
+    return [fromFavorites](const QModelIndex& entry) -> std::optional<QString> {
+        return PickFromEntry(entry.data().toString(), fromFavorites).url.value_or(QString());
+    };
+}
 
 } // namespace
 
@@ -53,6 +61,8 @@ void PickList::Open(bool fromFavorites) {
     Form3& window = *window_;
     connect(&window, &Form3::Picked, this, [this, &window] { PickSelected(window); });
     connect(&window, &Form3::CloseBoxClicked, this, &PickList::Unload);
+    if (siteIcons_ != nullptr)
+        icons::ShowSiteIcons(window.List1(), *siteIcons_, PickedAddresses(fromFavorites));
     Load(window);
     window.show();
     window.activateWindow();

@@ -10,6 +10,9 @@ class QWidget;
 namespace editing {
 class ItemDialog;
 }
+namespace icons {
+class SiteIcons;
+}
 namespace platform {
 class ShellFolders;
 class ShellWindows;
@@ -32,6 +35,8 @@ public:
     void Open(bool fromFavorites);
     void Unload();
     Form3* Loaded() const;
+    // The pick list's entries show their sites' icons.
+    void ShowSiteIcons(icons::SiteIcons& icons) { siteIcons_ = &icons; }
 
 private:
     void Load(Form3& window);
@@ -45,6 +50,7 @@ private:
     const platform::ShellWindows& shellWindows_;
     const platform::ShellFolders& folders_;
     QPointer<Form3> window_;
+    icons::SiteIcons* siteIcons_ = nullptr;
     platform::UnloadedWindows unloaded_;
 };
 

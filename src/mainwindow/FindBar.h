@@ -34,6 +34,7 @@ public:
     void Start(const QString& text);
     void End();
     bool Active() const { return active_; }
+    QTreeView& MatchesView() const { return *matchesView_; }
 
 signals:
     // Enter, or a click on a match.

@@ -3,6 +3,8 @@
 #include "common/Module1.h"
 #include "editing/DropActions.h"
 #include "editing/Form2.h"
+#include "icons/BookmarkRows.h"
+#include "icons/SiteIconDelegate.h"
 #include "import/Form3.h"
 #include "mainwindow/BookmarkTreeView.h"
 #include "mainwindow/DropDownPicture.h"
@@ -234,6 +236,12 @@ void Form1::ComeToFront() {
     Activate();
     raise();
     activateWindow();
+}
+
+void Form1::ShowSiteIcons(icons::SiteIcons& icons) {
+    icons::ShowSiteIcons(*treeView1_, icons, icons::BookmarkRowAddress);
+    icons::ShowSiteIcons(findBar_->MatchesView(), icons, icons::BookmarkRowAddress);
+    pickList_->ShowSiteIcons(icons);
 }
 
 void Form1::CollapseToggle() {

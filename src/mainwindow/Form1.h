@@ -14,6 +14,9 @@
 class QAction;
 class QMenu;
 
+namespace icons {
+class SiteIcons;
+}
 namespace platform {
 struct Services;
 }
@@ -38,6 +41,8 @@ public:
     help::HelpCommands& Help() { return *helpCommands_; }
     store::ListFileKeeper& ListFile() { return listFile_; }
     importing::PickList& Picks() { return *pickList_; }
+    // The tree, the find's matches and the pick list show each row's icon.
+    void ShowSiteIcons(icons::SiteIcons& icons);
     // Finds the bookmarks of the tree; the window's find and the desktop's search share it.
     find::BookmarkFinder& Finder() { return finder_; }
 

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 
 namespace {
 
@@ -99,10 +100,15 @@ TEST_F(SiteIconCacheTest, ReadsADamagedFileAsAnEmptyCache) {
 }
 
 TEST_F(SiteIconCacheTest, LiesInTheUsersCacheFolder) {
-    const QByteArray saved = qgetenv("XDG_CACHE_HOME");
+    const std::optional<QByteArray> saved =
+        qEnvironmentVariableIsSet("XDG_CACHE_HOME") ? std::optional(qgetenv("XDG_CACHE_HOME"))
+                                                    : std::nullopt;
     qputenv("XDG_CACHE_HOME", QFile::encodeName(folder.path()));
     EXPECT_EQ(SiteIconCache::UserFile(), folder.filePath(u"tarnwick/site-icons"_s));
-    qputenv("XDG_CACHE_HOME", saved);
+    if (saved)
+        qputenv("XDG_CACHE_HOME", *saved);
+    else
+        qunsetenv("XDG_CACHE_HOME");
 }
 
 } // namespace
