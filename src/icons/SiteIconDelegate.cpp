@@ -12,6 +12,18 @@ SiteIconDelegate::SiteIconDelegate(SiteIcons& icons, RowAddress addressOf, QAbst
     connect(&icons, &SiteIcons::IconsChanged, view.viewport(), qOverload<>(&QWidget::update));
 }
 
+QSize SiteIconDelegate::sizeHint(const QStyleOptionViewItem& option,
+                                 const QModelIndex& index) const {
+    const QVariant size = index.data(Qt::SizeHintRole);
+    if (size.isValid())
+        return size.toSize();
+    QStyleOptionViewItem sized = option;
+    QStyledItemDelegate::initStyleOption(&sized, index);
+    SetDecorationSize(sized);
+    const QStyle* style = option.widget != nullptr ? option.widget->style() : QApplication::style();
+    return style->sizeFromContents(QStyle::CT_ItemViewItem, &sized, QSize(), option.widget);
+}
+
 void SiteIconDelegate::initStyleOption(QStyleOptionViewItem* option,
                                        const QModelIndex& index) const {
     QStyledItemDelegate::initStyleOption(option, index);
@@ -23,16 +35,19 @@ void SiteIconDelegate::initStyleOption(QStyleOptionViewItem* option,
         if (option->icon.isNull())
             option->icon = StyleIcon(QStyle::SP_FileIcon, unknownSite_, option->widget);
     }
-    option->features |= QStyleOptionViewItem::HasDecoration;
-    // The icons of every view are as small as the style's small icons (a list view's default
-    // is larger), unless the view asks for a size of its own.
-    const auto* view = qobject_cast<const QAbstractItemView*>(option->widget);
-    if (view == nullptr || !view->iconSize().isValid()) {
-        const QStyle* style =
-            option->widget != nullptr ? option->widget->style() : QApplication::style();
-        const int side = style->pixelMetric(QStyle::PM_SmallIconSize, nullptr, option->widget);
-        option->decorationSize = QSize(side, side);
-    }
+    SetDecorationSize(*option);
+}
+
+// The icons of every view are as small as the style's small icons (a list view's default is
+// larger), unless the view asks for a size of its own.
+void SiteIconDelegate::SetDecorationSize(QStyleOptionViewItem& option) {
+    option.features |= QStyleOptionViewItem::HasDecoration;
+    const auto* view = qobject_cast<const QAbstractItemView*>(option.widget);
+    if (view != nullptr && view->iconSize().isValid())
+        return;
+    const QStyle* style = option.widget != nullptr ? option.widget->style() : QApplication::style();
+    const int side = style->pixelMetric(QStyle::PM_SmallIconSize, nullptr, option.widget);
+    option.decorationSize = QSize(side, side);
 }
 
 const QIcon& SiteIconDelegate::StyleIcon(QStyle::StandardPixmap which, QIcon& icon,

@@ -22,11 +22,18 @@ class SiteIconDelegate final : public QStyledItemDelegate {
 public:
     SiteIconDelegate(SiteIcons& icons, RowAddress addressOf, QAbstractItemView& view);
 
+    // A row's size asks for no icon: a view sizes its rows before it first shows, and the icons
+    // are looked up when the first row is drawn.
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+
 protected:
     void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override;
 
 private:
-    // The style's icons are looked up when the first row is drawn, not before the window shows.
+    // The icon's room, without the icon.
+    static void SetDecorationSize(QStyleOptionViewItem& option);
+
+    // The style's icons are looked up when the first row is drawn too.
     const QIcon& StyleIcon(QStyle::StandardPixmap which, QIcon& icon, const QWidget* view) const;
 
     SiteIcons& icons_;

@@ -1,4 +1,6 @@
 #include "icons/SiteIcons.h"
+#include "icons/BookmarkRows.h"
+#include "icons/SiteIconDelegate.h"
 #include "icons/SiteIconEngine.h"
 #include "support/IconDatabases.h"
 #include "support/Pixels.h"
@@ -6,9 +8,11 @@
 #include <QCoreApplication>
 #include <QPainter>
 #include <QSignalSpy>
+#include <QStandardItemModel>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
+#include <QTreeView>
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -177,6 +181,31 @@ TEST_F(SiteIconsTest, IconsFoundLongAgoAreLookedUpAgain) {
     // The browsers no longer have it: it stays, and waits another while to be looked up.
     EXPECT_EQ(*written.Find(u"https://kept.example/"_s), Icon({16}, 0xff00ff00));
     EXPECT_FALSE(written.Due(u"https://kept.example/"_s, QDateTime::currentSecsSinceEpoch()));
+}
+
+// A view sizes its rows before it first shows: that asks for no icon, so that the window shows
+// without reading the cache. Drawing a row asks for its icon.
+TEST_F(SiteIconsTest, ARowIsSizedWithoutItsIconAndDrawnWithIt) {
+    QStandardItemModel model;
+    auto* group = new QStandardItem(u"Group"_s);
+    group->appendRow(new QStandardItem(u"Site https://a.example/"_s));
+    model.appendRow(group);
+    QTreeView view;
+    view.setModel(&model);
+    view.expandAll();
+    SiteIcons icons(CacheFile(), browsers.Lookup());
+    icons::ShowSiteIcons(view, icons, icons::BookmarkRowAddress);
+
+    const QModelIndex url = model.index(0, 0, model.index(0, 0));
+    EXPECT_GE(view.sizeHintForIndex(url).height(), 16);
+    icons.LookUp({});
+    ASSERT_TRUE(Settles(icons));
+    EXPECT_TRUE(browsers.Asked().isEmpty());
+
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !browsers.Asked().isEmpty(); }, 5000));
+    EXPECT_EQ(browsers.Asked(), QList<QStringList>{{u"https://a.example/"_s}});
 }
 
 TEST_F(SiteIconsTest, EndsWithoutWaitingForALongLookUp) {
