@@ -106,9 +106,11 @@ protected:
             });
         form = std::make_unique<mainwindow::Form1>(services);
         form->ShowSiteIcons(*siteIcons);
-        icons::AfterFirstPaint(*form, [this] { painted = true; });
+        // A window's event filters run last installed first: the paint is noted before the
+        // look-up starts the thread that asks whether it was.
         icons::AfterFirstPaint(
             *form, [this] { siteIcons->LookUp(icons::UrlAddresses(form->Bookmarks())); });
+        icons::AfterFirstPaint(*form, [this] { painted = true; });
         form->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
     }
