@@ -100,9 +100,9 @@ TEST_F(SiteIconCacheTest, ReadsADamagedFileAsAnEmptyCache) {
 }
 
 TEST_F(SiteIconCacheTest, LiesInTheUsersCacheFolder) {
-    const std::optional<QByteArray> saved =
-        qEnvironmentVariableIsSet("XDG_CACHE_HOME") ? std::optional(qgetenv("XDG_CACHE_HOME"))
-                                                    : std::nullopt;
+    const std::optional<QByteArray> saved = qEnvironmentVariableIsSet("XDG_CACHE_HOME")
+                                                ? std::optional(qgetenv("XDG_CACHE_HOME"))
+                                                : std::nullopt;
     qputenv("XDG_CACHE_HOME", QFile::encodeName(folder.path()));
     EXPECT_EQ(SiteIconCache::UserFile(), folder.filePath(u"tarnwick/site-icons"_s));
     if (saved)
