@@ -180,7 +180,8 @@ TEST_F(DebianPackage, MetainfoValidatesAndLaunchesTheDesktopEntry) {
     QFile file(metainfo);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QString text = QString::fromUtf8(file.readAll());
-    EXPECT_TRUE(text.contains(u"<launchable type=\"desktop-id\">org.example.tarnwick.desktop</launchable>"_s));
+    EXPECT_TRUE(text.contains(
+        u"<launchable type=\"desktop-id\">org.example.tarnwick.desktop</launchable>"_s));
     EXPECT_TRUE(text.contains(u"<release version=\""_s + QStringLiteral(TARNWICK_VERSION) + u'"'))
         << text.toStdString();
 }
