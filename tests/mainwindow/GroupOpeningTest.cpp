@@ -58,7 +58,11 @@ protected:
     static bool WhileAsked(const std::function<void()>& ask,
                            const std::function<void(QMessageBox&)>& answer) {
         bool asked = false;
-        QTimer::singleShot(0, [&] {
+        // The timer ends with this call: where no question came, it must not fire into a later
+        // one.
+        QTimer look;
+        look.setSingleShot(true);
+        QObject::connect(&look, &QTimer::timeout, [&] {
             if (auto* question = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
                 asked = true;
                 answer(*question);
@@ -66,6 +70,7 @@ protected:
                     question->reject();
             }
         });
+        look.start(0);
         ask();
         return asked;
     }
@@ -74,7 +79,9 @@ protected:
     // named triggered.
     QStringList ContextMenuOf(const store::BookmarkNode& node, const QString& trigger = {}) const {
         QStringList items;
-        QTimer::singleShot(0, [&] {
+        QTimer look;
+        look.setSingleShot(true);
+        QObject::connect(&look, &QTimer::timeout, [&] {
             auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
             if (menu == nullptr)
                 return;
@@ -88,6 +95,7 @@ protected:
             if (chosen != nullptr)
                 chosen->trigger();
         });
+        look.start(0);
         ClickNode(node, Qt::RightButton);
         AskForContextMenu(node);
         return items;
