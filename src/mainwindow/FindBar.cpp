@@ -59,11 +59,11 @@ FindBar::FindBar(const store::BookmarkTree& tree, find::BookmarkFinder& finder, 
     connect(&tree, &QAbstractItemModel::modelReset, this, findAgain);
     connect(&tree, &QAbstractItemModel::rowsRemoved, this, findAgain);
     connect(&tree, &QAbstractItemModel::layoutChanged, this, findAgain);
-    connect(&tree, &QAbstractItemModel::rowsInserted, this, [this, letGo, findAgain] {
+    connect(&tree, &QAbstractItemModel::rowsInserted, this, [letGo, findAgain] {
         letGo();
         findAgain();
     });
-    connect(&tree, &QAbstractItemModel::dataChanged, this, [this, letGo, findAgain] {
+    connect(&tree, &QAbstractItemModel::dataChanged, this, [letGo, findAgain] {
         letGo();
         findAgain();
     });
