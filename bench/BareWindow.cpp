@@ -1,7 +1,7 @@
 // The floor of the start-up figures: a bare Qt main window with a menu bar, its application set
 // up as the program's own main() sets up Tarnwick's, and nothing else.
 
-#include "platform/ProgramFont.h"
+#include "platform/forms/ProgramFont.h"
 
 #include <QApplication>
 #include <QMainWindow>

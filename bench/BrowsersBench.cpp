@@ -9,12 +9,12 @@
 
 #include "ChromiumProfile.h"
 #include "RatioReporter.h"
+#include "browsers/BrowserShellWindows.h"
+#include "browsers/HomeShellFolders.h"
 #include "browsers/InPlaceDatabase.h"
 #include "browsers/MozLz4.h"
 #include "import/BookmarkEntries.h"
 #include "import/FavoritesScan.h"
-#include "platform/BrowserShellWindows.h"
-#include "platform/HomeShellFolders.h"
 #include "support/FirefoxProfile.h"
 
 #include <QCoreApplication>
@@ -122,8 +122,8 @@ const BrowserHome& Home(int history) {
 
 void Fill(benchmark::State& state, int history) {
     const QString home = Home(history).home.path();
-    const platform::HomeShellFolders folders(home);
-    const platform::BrowserShellWindows shellWindows(home);
+    const browsers::HomeShellFolders folders(home);
+    const browsers::BrowserShellWindows shellWindows(home);
     if (!Home(history).chromium) {
         state.SkipWithError("the Chromium profile could not be made");
         return;

@@ -4,7 +4,7 @@
 // the offscreen platform, with the program's font.
 
 #include "import/Form3.h"
-#include "platform/ProgramFont.h"
+#include "platform/forms/ProgramFont.h"
 #include "support/OffscreenPlatform.h"
 
 #include <QApplication>

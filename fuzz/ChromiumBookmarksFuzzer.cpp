@@ -4,7 +4,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const QByteArrayView json(reinterpret_cast<const char*>(data), qsizetype(size));
-    for (const browsers::BrowserBookmark& bookmark : browsers::ReadChromiumBookmarks(json))
+    for (const platform::BrowserBookmark& bookmark : browsers::ReadChromiumBookmarks(json))
         fuzzing::Require(!bookmark.url.isEmpty(), "a listed bookmark has an address");
     return 0;
 }

@@ -41,7 +41,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         Write(log, data + 2 + databaseSize, size - 2 - databaseSize);
     else
         QFile::remove(log);
-    for (const browsers::BrowserBookmark& bookmark : browsers::PlacesBookmarks(database)) {
+    for (const platform::BrowserBookmark& bookmark : browsers::PlacesBookmarks(database)) {
         fuzzing::Require(!bookmark.url.isEmpty() && !bookmark.url.startsWith(u"place:"),
                          "a listed bookmark has an address that is no query");
     }

@@ -1,6 +1,8 @@
 #include "app/ChosenListFile.h"
 #include "app/CommandLine.h"
 #include "app/ScriptCommands.h"
+#include "browsers/BrowserShellWindows.h"
+#include "browsers/HomeShellFolders.h"
 #include "desktopsearch/DesktopSearch.h"
 #include "desktopsearch/SearchService.h"
 #include "icons/AfterFirstPaint.h"
@@ -8,21 +10,19 @@
 #include "icons/SiteIcons.h"
 #include "mainwindow/Form1.h"
 #include "mainwindow/SessionFollowing.h"
-#include "platform/BrowserShellWindows.h"
 #include "platform/Clock.h"
 #include "platform/DesktopProgramStarter.h"
 #include "platform/DesktopShell.h"
 #include "platform/FindShortcut.h"
-#include "platform/HomeShellFolders.h"
 #include "platform/LocalSingleProgram.h"
 #include "platform/ProgramFolderFiles.h"
-#include "platform/ProgramFont.h"
 #include "platform/RunningProgram.h"
 #include "platform/Services.h"
 #include "platform/SessionEnd.h"
 #include "platform/SystemClipboard.h"
 #include "platform/WidgetFileDialog.h"
 #include "platform/WindowSystem.h"
+#include "platform/forms/ProgramFont.h"
 #include "store/ListFile.h"
 
 #include <QApplication>
@@ -163,8 +163,8 @@ int main(int argc, char* argv[]) {
     platform::WidgetFileDialog fileDialog;
     platform::SystemClock clock;
     platform::DesktopProgramStarter starter(program, shell);
-    platform::BrowserShellWindows shellWindows;
-    platform::HomeShellFolders shellFolders;
+    browsers::BrowserShellWindows shellWindows;
+    browsers::HomeShellFolders shellFolders;
     app::ChosenListFile chosenListFile(commandLine.listFile);
     const platform::ProgramFolderFiles& programFiles =
         commandLine.listFile.isEmpty()

@@ -2,7 +2,7 @@
 
 #include "platform/Clock.h"
 #include "platform/FileDialog.h"
-#include "platform/PendingEvents.h"
+#include "platform/forms/PendingEvents.h"
 #include "store/BookmarkPlacement.h"
 #include "store/BookmarksHtml.h"
 #include "store/Keys.h"

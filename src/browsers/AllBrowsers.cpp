@@ -10,7 +10,7 @@ namespace {
 struct BrowserFamily {
     const char* program;
     std::vector<WindowTabs> (*openWindows)(const QString& homeFolder);
-    std::vector<BrowserBookmark> (*bookmarks)(const QString& homeFolder);
+    std::vector<platform::BrowserBookmark> (*bookmarks)(const QString& homeFolder);
 };
 
 // Every browser family whose files are read, in the order of their windows and bookmarks.
@@ -30,10 +30,10 @@ std::vector<BrowserWindow> AllOpenWindows(const QString& homeFolder) {
     return windows;
 }
 
-std::vector<BrowserBookmark> AllBookmarks(const QString& homeFolder) {
-    std::vector<BrowserBookmark> bookmarks;
+std::vector<platform::BrowserBookmark> AllBookmarks(const QString& homeFolder) {
+    std::vector<platform::BrowserBookmark> bookmarks;
     for (const BrowserFamily& family : Families) {
-        for (BrowserBookmark& bookmark : family.bookmarks(homeFolder))
+        for (platform::BrowserBookmark& bookmark : family.bookmarks(homeFolder))
             bookmarks.push_back(std::move(bookmark));
     }
     return bookmarks;

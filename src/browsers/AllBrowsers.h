@@ -1,6 +1,7 @@
 #pragma once
 
-#include "browsers/BrowserBookmark.h"
+#include "browsers/WindowTabs.h"
+#include "platform/BrowserBookmark.h"
 
 namespace browsers {
 
@@ -14,6 +15,6 @@ struct BrowserWindow {
 std::vector<BrowserWindow> AllOpenWindows(const QString& homeFolder);
 
 // The bookmarks of every profile of every browser family, family by family.
-std::vector<BrowserBookmark> AllBookmarks(const QString& homeFolder);
+std::vector<platform::BrowserBookmark> AllBookmarks(const QString& homeFolder);
 
 } // namespace browsers

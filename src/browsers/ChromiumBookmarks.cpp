@@ -16,7 +16,7 @@ using namespace Qt::StringLiterals;
 // read at all rather than held in memory.
 constexpr qint64 MaxFileSize = 256 * 1024 * 1024;
 
-void AddFolder(const QJsonObject& folder, std::vector<BrowserBookmark>& bookmarks) {
+void AddFolder(const QJsonObject& folder, std::vector<platform::BrowserBookmark>& bookmarks) {
     for (const QJsonValue child : folder.value("children"_L1).toArray()) {
         const QJsonObject node = child.toObject();
         const QString type = node.value("type"_L1).toString();
@@ -32,7 +32,7 @@ void AddFolder(const QJsonObject& folder, std::vector<BrowserBookmark>& bookmark
 
 } // namespace
 
-std::vector<BrowserBookmark> ReadChromiumBookmarks(QByteArrayView json) {
+std::vector<platform::BrowserBookmark> ReadChromiumBookmarks(QByteArrayView json) {
     // The parser copies what it keeps, so the bytes need no copy of their own.
     const QJsonDocument document =
         QJsonDocument::fromJson(QByteArray::fromRawData(json.data(), json.size()));
@@ -40,21 +40,21 @@ std::vector<BrowserBookmark> ReadChromiumBookmarks(QByteArrayView json) {
     if (file.value("version"_L1).toInt() != 1)
         return {};
     const QJsonObject roots = file.value("roots"_L1).toObject();
-    std::vector<BrowserBookmark> bookmarks;
+    std::vector<platform::BrowserBookmark> bookmarks;
     for (const QLatin1String root : {"bookmark_bar"_L1, "other"_L1, "synced"_L1})
         AddFolder(roots.value(root).toObject(), bookmarks);
     return bookmarks;
 }
 
-std::vector<BrowserBookmark> ChromiumBookmarks(const QString& homeFolder) {
-    std::vector<BrowserBookmark> bookmarks;
+std::vector<platform::BrowserBookmark> ChromiumBookmarks(const QString& homeFolder) {
+    std::vector<platform::BrowserBookmark> bookmarks;
     for (const QString& browser : ChromiumBrowserFolders(homeFolder)) {
         for (const QString& profile : ChromiumProfileFolders(browser)) {
             for (const QLatin1String file : {"/Bookmarks"_L1, "/AccountBookmarks"_L1}) {
                 const auto json = ReadBrowserFile(profile + file, MaxFileSize);
                 if (!json)
                     continue;
-                const std::vector<BrowserBookmark> found = ReadChromiumBookmarks(*json);
+                const std::vector<platform::BrowserBookmark> found = ReadChromiumBookmarks(*json);
                 bookmarks.insert(bookmarks.end(), found.begin(), found.end());
             }
         }

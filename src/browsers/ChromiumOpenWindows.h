@@ -1,6 +1,6 @@
 #pragma once
 
-#include "browsers/BrowserBookmark.h"
+#include "browsers/WindowTabs.h"
 
 #include <QString>
 #include <vector>

@@ -36,10 +36,10 @@ std::vector<WindowTabs> FirefoxOpenWindows(const QString& homeFolder) {
     return windows;
 }
 
-std::vector<BrowserBookmark> FirefoxBookmarks(const QString& homeFolder) {
-    std::vector<BrowserBookmark> bookmarks;
+std::vector<platform::BrowserBookmark> FirefoxBookmarks(const QString& homeFolder) {
+    std::vector<platform::BrowserBookmark> bookmarks;
     for (const QString& profile : FirefoxProfiles(homeFolder)) {
-        for (BrowserBookmark& bookmark : ProfileBookmarks(profile))
+        for (platform::BrowserBookmark& bookmark : ProfileBookmarks(profile))
             bookmarks.push_back(std::move(bookmark));
     }
     return bookmarks;

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "browsers/BrowserBookmark.h"
+#include "browsers/WindowTabs.h"
+#include "platform/BrowserBookmark.h"
 
 namespace browsers {
 
@@ -12,6 +13,6 @@ std::vector<WindowTabs> FirefoxOpenWindows(const QString& homeFolder);
 
 // The bookmarks of every profile of the Firefox family of the home folder, running or not,
 // profile by profile, each in the browser's own order.
-std::vector<BrowserBookmark> FirefoxBookmarks(const QString& homeFolder);
+std::vector<platform::BrowserBookmark> FirefoxBookmarks(const QString& homeFolder);
 
 } // namespace browsers

@@ -78,8 +78,8 @@ std::optional<Tree> ReadTree(sqlite3* database) {
 
 // Depth first, with a stack of its own rather than recursion, so that a corrupt database that
 // nests folders very deep or in a loop neither overflows the stack nor walks for ever.
-std::vector<BrowserBookmark> Walk(const Tree& tree) {
-    std::vector<BrowserBookmark> bookmarks;
+std::vector<platform::BrowserBookmark> Walk(const Tree& tree) {
+    std::vector<platform::BrowserBookmark> bookmarks;
     QSet<qint64> visited{*tree.root};
     struct Place {
         const std::vector<Item>* items;
@@ -111,14 +111,14 @@ std::vector<BrowserBookmark> Walk(const Tree& tree) {
 
 } // namespace
 
-std::vector<BrowserBookmark> PlacesBookmarks(const QString& databasePath) {
+std::vector<platform::BrowserBookmark> PlacesBookmarks(const QString& databasePath) {
     const InPlaceDatabase database(databasePath);
     const std::optional<Tree> tree =
         database.Handle() != nullptr ? ReadTree(database.Handle()) : std::nullopt;
-    return tree ? Walk(*tree) : std::vector<BrowserBookmark>{};
+    return tree ? Walk(*tree) : std::vector<platform::BrowserBookmark>{};
 }
 
-std::vector<BrowserBookmark> ProfileBookmarks(const QString& profileFolder) {
+std::vector<platform::BrowserBookmark> ProfileBookmarks(const QString& profileFolder) {
     return PlacesBookmarks(profileFolder + QLatin1String("/places.sqlite"));
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "browsers/BrowserBookmark.h"
+#include "platform/BrowserBookmark.h"
 
 namespace browsers {
 
@@ -11,9 +11,9 @@ namespace browsers {
 // database, or one of a version without the tables and columns read here, gives nothing.
 // The database is read where it lies, with its write-ahead log, in which the running browser
 // keeps its recent changes, and nothing is written or locked (see InPlaceDatabase).
-std::vector<BrowserBookmark> PlacesBookmarks(const QString& databasePath);
+std::vector<platform::BrowserBookmark> PlacesBookmarks(const QString& databasePath);
 
 // The bookmarks of a profile's places.sqlite.
-std::vector<BrowserBookmark> ProfileBookmarks(const QString& profileFolder);
+std::vector<platform::BrowserBookmark> ProfileBookmarks(const QString& profileFolder);
 
 } // namespace browsers

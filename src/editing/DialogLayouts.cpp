@@ -1,7 +1,7 @@
 #include "editing/DialogLayouts.h"
 
 #include "editing/Form2.h"
-#include "platform/Twips.h"
+#include "platform/forms/Twips.h"
 
 #include <QLabel>
 #include <QLineEdit>

@@ -7,8 +7,8 @@
 #include "editing/ModeActions.h"
 #include "editing/Moves.h"
 #include "platform/Clipboard.h"
-#include "platform/FormActivation.h"
-#include "platform/PendingEvents.h"
+#include "platform/forms/FormActivation.h"
+#include "platform/forms/PendingEvents.h"
 #include "store/BookmarkTree.h"
 #include "store/Keys.h"
 

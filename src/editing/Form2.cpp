@@ -1,6 +1,6 @@
 #include "editing/Form2.h"
 
-#include "platform/Twips.h"
+#include "platform/forms/Twips.h"
 
 #include <QCloseEvent>
 #include <QLabel>

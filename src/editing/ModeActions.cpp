@@ -1,6 +1,6 @@
 #include "editing/ModeActions.h"
 
-#include "platform/PendingEvents.h"
+#include "platform/forms/PendingEvents.h"
 #include "store/BookmarkTree.h"
 #include "store/Keys.h"
 #include "store/OneLineText.h"

@@ -6,7 +6,7 @@
 #include "help/AboutContent.h"
 #include "platform/ProgramStarter.h"
 #include "platform/Shell.h"
-#include "platform/Twips.h"
+#include "platform/forms/Twips.h"
 
 #include <QLabel>
 #include <QLineEdit>

@@ -2,10 +2,10 @@
 
 namespace importing {
 
-QStringList BookmarkEntries(const std::vector<browsers::BrowserBookmark>& bookmarks) {
+QStringList BookmarkEntries(const std::vector<platform::BrowserBookmark>& bookmarks) {
     QStringList entries;
     entries.reserve(static_cast<qsizetype>(bookmarks.size()));
-    for (const browsers::BrowserBookmark& bookmark : bookmarks)
+    for (const platform::BrowserBookmark& bookmark : bookmarks)
         entries.append(bookmark.title.simplified() + u"   " + bookmark.url);
     return entries;
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "browsers/BrowserBookmark.h"
+#include "platform/BrowserBookmark.h"
 
 #include <QStringList>
 
@@ -10,6 +10,6 @@ namespace importing {
 // an entry at its first three spaces, and the list shows one line per entry: a title's line
 // breaks and runs of white space become one space each, so that the title stays one line and
 // the pick still finds the whole address.
-QStringList BookmarkEntries(const std::vector<browsers::BrowserBookmark>& bookmarks);
+QStringList BookmarkEntries(const std::vector<platform::BrowserBookmark>& bookmarks);
 
 } // namespace importing

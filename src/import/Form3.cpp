@@ -1,6 +1,6 @@
 #include "import/Form3.h"
 
-#include "platform/Twips.h"
+#include "platform/forms/Twips.h"
 
 #include <QCloseEvent>
 #include <QKeyEvent>

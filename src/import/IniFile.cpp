@@ -1,7 +1,7 @@
 #include "import/IniFile.h"
 
-#include "platform/AnsiCodec.h"
 #include "platform/RegularFile.h"
+#include "platform/codepage/AnsiCodec.h"
 
 #include <QFile>
 #include <QStringDecoder>

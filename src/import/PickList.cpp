@@ -11,7 +11,7 @@
 #include "import/Pick.h"
 #include "platform/ShellFolders.h"
 #include "platform/ShellWindows.h"
-#include "platform/Twips.h"
+#include "platform/forms/Twips.h"
 
 #include <QLabel>
 #include <QLineEdit>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/UnloadedWindows.h"
+#include "platform/forms/UnloadedWindows.h"
 
 #include <QObject>
 #include <QPointer>

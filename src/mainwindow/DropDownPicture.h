@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/SingleClicks.h"
+#include "platform/forms/SingleClicks.h"
 
 #include <QWidget>
 

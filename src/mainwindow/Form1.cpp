@@ -15,12 +15,12 @@
 #include "mainwindow/TreeClicks.h"
 #include "mainwindow/UrlBar.h"
 #include "platform/FileDialog.h"
-#include "platform/FormActivation.h"
-#include "platform/PendingEvents.h"
 #include "platform/Program.h"
 #include "platform/Services.h"
 #include "platform/Shell.h"
-#include "platform/Twips.h"
+#include "platform/forms/FormActivation.h"
+#include "platform/forms/PendingEvents.h"
+#include "platform/forms/Twips.h"
 #include "store/ListFile.h"
 
 #include <QApplication>
@@ -418,6 +418,7 @@ void Form1::QueryUnload() {
 // The session's save request writes the list as the exit does; a list file that could not be
 // read at start-up is left as it is.
 void Form1::SaveList() {
+    platform::RunPendingEventsOnce();
     listFile_.Save();
 }
 
@@ -431,6 +432,9 @@ void Form1::Unload() {
     if (unloaded_)
         return;
     unloaded_ = true;
+    // Handlers of events that are already waiting run first, so that the file holds the tree as
+    // they leave it.
+    platform::RunPendingEventsOnce();
     if (!listFile_.Save() && listFile_.HasUnsavedChanges())
         KeepUnsavedChanges();
     platform::RunPendingEventsOnce();

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "editing/DroppedLinks.h"
-#include "platform/SingleClicks.h"
+#include "platform/forms/SingleClicks.h"
 
 #include <QLineEdit>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "browsers/BrowserBookmark.h"
+#include "platform/BrowserBookmark.h"
 
 #include <QString>
 
@@ -14,7 +14,7 @@ public:
     virtual QString Favorites() const = 0;
     // The bookmarks that the user's browsers keep, which count among the Favorites: profile by
     // profile, each in its browser's own order.
-    virtual std::vector<browsers::BrowserBookmark> BrowserBookmarks() const = 0;
+    virtual std::vector<platform::BrowserBookmark> BrowserBookmarks() const = 0;
 };
 
 } // namespace platform

@@ -2,7 +2,7 @@
 
 #include "store/WholeFile.h"
 
-#include "platform/AnsiCodec.h"
+#include "platform/codepage/AnsiCodec.h"
 #include "store/HtmlText.h"
 
 #include <QFile>

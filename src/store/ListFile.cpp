@@ -1,6 +1,5 @@
 #include "store/ListFile.h"
 
-#include "platform/PendingEvents.h"
 #include "store/BookmarkTree.h"
 #include "store/DefaultList.h"
 #include "store/Keys.h"
@@ -95,9 +94,6 @@ bool WriteListLines(const QString& path, const BookmarkTree& tree) {
 
 std::optional<QByteArray> WriteListFile(const QString& path, const BookmarkTree& tree,
                                         QString* error) {
-    // Other handlers may run here; the text is built after them, so it holds the tree as it
-    // stands when the file is written.
-    platform::RunPendingEventsOnce();
     const QByteArray bytes = ListFileBytes(tree);
     if (!WriteWholeFile(path, bytes, error))
         return std::nullopt;

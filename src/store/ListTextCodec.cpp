@@ -1,6 +1,6 @@
 #include "store/ListTextCodec.h"
 
-#include "platform/AnsiCodec.h"
+#include "platform/codepage/AnsiCodec.h"
 #include "store/ListFile.h"
 
 #include <QStringDecoder>

@@ -7,8 +7,8 @@
 namespace {
 
 using namespace Qt::StringLiterals;
-using browsers::BrowserBookmark;
 using browsers::ReadChromiumBookmarks;
+using platform::BrowserBookmark;
 
 // A Bookmarks file as the browser writes it, with the fields around the ones that are read.
 const QByteArray Bookmarks = R"({

@@ -25,8 +25,8 @@
 namespace {
 
 using namespace Qt::StringLiterals;
-using browsers::BrowserBookmark;
 using browsers::WindowTabs;
+using platform::BrowserBookmark;
 
 QString HostName() {
     std::array<char, HOST_NAME_MAX + 1> name{};

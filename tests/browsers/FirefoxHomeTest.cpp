@@ -1,6 +1,6 @@
 #include "browsers/Firefox.h"
 #include "browsers/FirefoxPlaces.h"
-#include "support/BookmarkPrinting.h"
+#include "support/BrowserBookmarkPrinting.h"
 #include "support/FirefoxProfile.h"
 #include "support/ListFiles.h"
 #include "support/Printing.h"
@@ -16,8 +16,8 @@
 namespace {
 
 using namespace Qt::StringLiterals;
-using browsers::BrowserBookmark;
 using browsers::WindowTabs;
+using platform::BrowserBookmark;
 using support::PlacesDatabase;
 
 QByteArray OneTabSession(const char* url) {

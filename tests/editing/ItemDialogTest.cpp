@@ -1,6 +1,6 @@
 #include "common/Module1.h"
 #include "editing/Form2.h"
-#include "platform/Twips.h"
+#include "platform/forms/Twips.h"
 #include "store/Keys.h"
 #include "support/DialogDriving.h"
 #include "support/Focus.h"

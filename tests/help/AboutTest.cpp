@@ -1,7 +1,7 @@
 #include "common/Module1.h"
 #include "editing/Form2.h"
 #include "help/AboutContent.h"
-#include "platform/Twips.h"
+#include "platform/forms/Twips.h"
 #include "support/DialogDriving.h"
 #include "support/Focus.h"
 #include "support/Form1Fixture.h"

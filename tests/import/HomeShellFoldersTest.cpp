@@ -1,4 +1,4 @@
-#include "platform/HomeShellFolders.h"
+#include "browsers/HomeShellFolders.h"
 #include "import/FavoritesScan.h"
 #include "support/ListFiles.h"
 #include "support/Printing.h"
@@ -25,7 +25,7 @@ protected:
 };
 
 TEST_F(HomeFavorites, AreTheFolderFavoritesOfTheHomeFolderWhichIsNotCreated) {
-    const QString favorites = importing::GetFavoritesFolder(platform::HomeShellFolders());
+    const QString favorites = importing::GetFavoritesFolder(browsers::HomeShellFolders());
 
     EXPECT_EQ(favorites, home.filePath(u"Favorites"_s));
     EXPECT_TRUE(importing::ScanFavoritesFolder(favorites).isEmpty());

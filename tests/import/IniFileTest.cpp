@@ -1,5 +1,5 @@
 #include "import/IniFile.h"
-#include "platform/AnsiCodec.h"
+#include "platform/codepage/AnsiCodec.h"
 #include "support/ListFiles.h"
 #include "support/Printing.h"
 

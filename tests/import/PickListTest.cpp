@@ -1,10 +1,10 @@
 #include "import/PickList.h"
+#include "browsers/BrowserShellWindows.h"
+#include "browsers/HomeShellFolders.h"
 #include "common/Module1.h"
 #include "editing/Form2.h"
 #include "import/Form3.h"
-#include "platform/BrowserShellWindows.h"
-#include "platform/HomeShellFolders.h"
-#include "platform/Twips.h"
+#include "platform/forms/Twips.h"
 #include "store/Keys.h"
 #include "support/DialogDriving.h"
 #include "support/FirefoxProfile.h"
@@ -342,8 +342,8 @@ protected:
         qEnvironmentVariableIsSet("XDG_CONFIG_HOME") ? std::optional(qgetenv("XDG_CONFIG_HOME"))
                                                      : std::nullopt;
     QTemporaryDir home;
-    platform::BrowserShellWindows browserWindows{home.path()};
-    platform::HomeShellFolders homeFolders{home.path()};
+    browsers::BrowserShellWindows browserWindows{home.path()};
+    browsers::HomeShellFolders homeFolders{home.path()};
     platform::Services real{program, programFiles, shell,          clipboard,  fileDialog,
                             clock,   starter,      browserWindows, homeFolders};
     std::optional<support::PlacesDatabase> places;

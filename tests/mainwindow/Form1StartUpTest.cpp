@@ -3,7 +3,7 @@
 #include "common/Module1.h"
 #include "editing/Form2.h"
 #include "import/Form3.h"
-#include "platform/Twips.h"
+#include "platform/forms/Twips.h"
 #include "store/Keys.h"
 #include "support/Focus.h"
 #include "support/Printing.h"

@@ -7,7 +7,7 @@
 #include "help/HelpCommands.h"
 #include "import/Form3.h"
 #include "import/PickList.h"
-#include "platform/ProgramFont.h"
+#include "platform/forms/ProgramFont.h"
 #include "support/DialogDriving.h"
 #include "support/Form1Fixture.h"
 #include "support/Text.h"

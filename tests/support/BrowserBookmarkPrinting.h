@@ -1,14 +1,14 @@
 #pragma once
 
-#include "browsers/BrowserBookmark.h"
+#include "platform/BrowserBookmark.h"
 
 #include <ostream>
 
 // Lets GoogleTest print bookmarks in its failure messages.
-namespace browsers {
+namespace platform {
 
 inline void PrintTo(const BrowserBookmark& bookmark, std::ostream* out) {
     *out << '"' << bookmark.title.toStdString() << "\" " << bookmark.url.toStdString();
 }
 
-} // namespace browsers
+} // namespace platform

@@ -75,10 +75,10 @@ public:
 class FakeShellFolders final : public platform::ShellFolders {
 public:
     QString Favorites() const override { return favorites; }
-    std::vector<browsers::BrowserBookmark> BrowserBookmarks() const override { return bookmarks; }
+    std::vector<platform::BrowserBookmark> BrowserBookmarks() const override { return bookmarks; }
 
     QString favorites;
-    std::vector<browsers::BrowserBookmark> bookmarks;
+    std::vector<platform::BrowserBookmark> bookmarks;
 };
 
 // The program folder can always be written: no file goes to a store of the user's own, so no

@@ -2,7 +2,7 @@
 
 #include "common/Module1.h"
 #include "mainwindow/BookmarkTreeView.h"
-#include "platform/Twips.h"
+#include "platform/forms/Twips.h"
 #include "support/ListFiles.h"
 
 #include <QFile>

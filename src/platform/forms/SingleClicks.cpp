@@ -1,4 +1,4 @@
-#include "platform/SingleClicks.h"
+#include "platform/forms/SingleClicks.h"
 
 #include <QMouseEvent>
 #include <QWidget>

@@ -1,6 +1,6 @@
-#include "platform/Twips.h"
+#include "platform/forms/Twips.h"
 
-#include "platform/WindowFrame.h"
+#include "platform/forms/WindowFrame.h"
 
 #include <QGuiApplication>
 #include <QScreen>

@@ -1,4 +1,4 @@
-#include "platform/FormActivation.h"
+#include "platform/forms/FormActivation.h"
 
 #include <QGuiApplication>
 #include <QWidget>

@@ -1,4 +1,4 @@
-#include "platform/AnsiCodec.h"
+#include "platform/codepage/AnsiCodec.h"
 #include "support/Printing.h"
 
 #include <gtest/gtest.h>

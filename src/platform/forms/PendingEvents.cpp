@@ -1,4 +1,4 @@
-#include "platform/PendingEvents.h"
+#include "platform/forms/PendingEvents.h"
 
 #include <QCoreApplication>
 

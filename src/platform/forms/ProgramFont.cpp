@@ -1,4 +1,4 @@
-#include "platform/ProgramFont.h"
+#include "platform/forms/ProgramFont.h"
 
 #include <QApplication>
 #include <QFont>

@@ -1,10 +1,8 @@
 #pragma once
 
 #include <QString>
-#include <QStringList>
-#include <vector>
 
-namespace browsers {
+namespace platform {
 
 // One bookmark of a browser profile, as the pick list shows it: its title and its address.
 struct BrowserBookmark {
@@ -14,7 +12,4 @@ struct BrowserBookmark {
     bool operator==(const BrowserBookmark&) const = default;
 };
 
-// The addresses of the tabs of one open browser window, in the browser's tab order.
-using WindowTabs = QStringList;
-
-} // namespace browsers
+} // namespace platform

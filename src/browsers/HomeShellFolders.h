@@ -4,18 +4,18 @@
 
 #include <QDir>
 
-namespace platform {
+namespace browsers {
 
 // The special folders of the user's home folder, and the bookmarks of its browsers' profiles.
-class HomeShellFolders final : public ShellFolders {
+class HomeShellFolders final : public platform::ShellFolders {
 public:
     explicit HomeShellFolders(QString homeFolder = QDir::homePath());
 
     QString Favorites() const override;
-    std::vector<browsers::BrowserBookmark> BrowserBookmarks() const override;
+    std::vector<platform::BrowserBookmark> BrowserBookmarks() const override;
 
 private:
     QString homeFolder_;
 };
 
-} // namespace platform
+} // namespace browsers

@@ -1,4 +1,4 @@
-#include "platform/UnloadedWindows.h"
+#include "platform/forms/UnloadedWindows.h"
 
 #include <algorithm>
 

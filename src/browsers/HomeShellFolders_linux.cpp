@@ -1,8 +1,8 @@
-#include "platform/HomeShellFolders.h"
+#include "browsers/HomeShellFolders.h"
 
 #include "browsers/AllBrowsers.h"
 
-namespace platform {
+namespace browsers {
 
 HomeShellFolders::HomeShellFolders(QString homeFolder) : homeFolder_(std::move(homeFolder)) {}
 
@@ -11,8 +11,8 @@ QString HomeShellFolders::Favorites() const {
     return homeFolder_ + QStringLiteral("/Favorites");
 }
 
-std::vector<browsers::BrowserBookmark> HomeShellFolders::BrowserBookmarks() const {
-    return browsers::AllBookmarks(homeFolder_);
+std::vector<platform::BrowserBookmark> HomeShellFolders::BrowserBookmarks() const {
+    return AllBookmarks(homeFolder_);
 }
 
-} // namespace platform
+} // namespace browsers
