@@ -7,9 +7,9 @@
 #include "TreeShape.h"
 #include "editing/ModeActions.h"
 #include "editing/Moves.h"
+#include "store/BookmarkText.h"
 #include "store/Keys.h"
 #include "store/ListFile.h"
-#include "store/OneLineText.h"
 #include "store/Rebuild.h"
 #include "support/TreeInvariants.h"
 

@@ -4,8 +4,8 @@
 #include "find/BookmarkFinder.h"
 #include "find/FoldedText.h"
 #include "platform/Shell.h"
+#include "store/BookmarkText.h"
 #include "store/BookmarkTree.h"
-#include "store/UrlText.h"
 
 namespace desktopsearch {
 namespace {

@@ -1,7 +1,7 @@
 #include "desktopsearch/ResultId.h"
 
+#include "store/BookmarkText.h"
 #include "store/BookmarkTree.h"
-#include "store/UrlText.h"
 
 namespace desktopsearch {
 namespace {

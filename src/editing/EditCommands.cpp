@@ -9,6 +9,7 @@
 #include "platform/Clipboard.h"
 #include "platform/forms/FormActivation.h"
 #include "platform/forms/PendingEvents.h"
+#include "store/BookmarkText.h"
 #include "store/BookmarkTree.h"
 #include "store/Keys.h"
 
@@ -102,7 +103,7 @@ void EditCommands::Rename() {
     const bool url = store::IsUrlKey(selected->Key());
     Module1::SetDialogMode(url ? Module1::DialogMode::RenameUrl : Module1::DialogMode::RenameGroup);
     const QString text = selected->Text();
-    const QString name = text.contains(u' ') ? text.left(text.indexOf(u' ')) : text;
+    const QString name = store::WebsiteNameOf(text).toString();
     Form2& dialog = dialog_.Use();
     LayOutForRename(dialog,
                     url ? QStringLiteral("Edit website name") : QStringLiteral("Edit group's name"),
@@ -149,9 +150,9 @@ void EditCommands::Copy() {
     if (selected == nullptr || !store::IsUrlKey(selected->Key()))
         return;
     clipboard_.Clear();
-    const QStringList fields = selected->Text().split(u' ');
-    if (fields.size() >= 2)
-        clipboard_.SetText(fields[1]);
+    const QString text = selected->Text();
+    if (text.contains(u' '))
+        clipboard_.SetText(store::AddressOf(text).toString());
 }
 
 void EditCommands::MoveUp() {

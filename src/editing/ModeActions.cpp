@@ -1,9 +1,9 @@
 #include "editing/ModeActions.h"
 
 #include "platform/forms/PendingEvents.h"
+#include "store/BookmarkText.h"
 #include "store/BookmarkTree.h"
 #include "store/Keys.h"
-#include "store/OneLineText.h"
 #include "store/Rebuild.h"
 
 namespace editing {
@@ -28,19 +28,7 @@ QString LastGroupKey(const store::BookmarkTree& tree) {
     return last;
 }
 
-// A list file's lines are read without the spaces at their ends, so a text that ended in one
-// would not be the same at the next start.
-QString WithoutEndSpaces(QString text) {
-    while (text.endsWith(u' '))
-        text.chop(1);
-    return text;
-}
-
 } // namespace
-
-QString WithoutSpaces(QString text) {
-    return text.remove(u' ');
-}
 
 void AddUrlAction(store::BookmarkTree& tree, const QString& name, const QString& url) {
     if (url.isEmpty() || url == QLatin1String("http://"))
@@ -55,7 +43,7 @@ void AddUrlAction(store::BookmarkTree& tree, const QString& name, const QString&
         if (urls >= store::MaxNumber)
             return;
         tree.AddChild(key, store::UrlKey(key, urls + 1),
-                      WithoutSpaces(name) + u' ' + store::TrimSpaces(url));
+                      store::WithoutSpaces(name) + u' ' + store::TrimSpaces(url));
     }
     store::RenumberTree(tree);
     ExpandFirstWithKey(tree, key);
@@ -69,7 +57,7 @@ void AddGroupAction(store::BookmarkTree& tree, const QString& name) {
         return;
     const QString last = LastGroupKey(tree);
     const int number = last.isEmpty() ? 1 : last.mid(store::GroupKeyPrefix.size()).toInt() + 1;
-    tree.AddRoot(store::GroupKey(number), WithoutSpaces(name));
+    tree.AddRoot(store::GroupKey(number), store::WithoutSpaces(name));
     store::RenumberTree(tree);
 }
 
@@ -77,19 +65,19 @@ void RenameUrlAction(store::BookmarkTree& tree, const QString& name) {
     store::BookmarkNode* selected = tree.SelectedItem();
     if (name.isEmpty() || selected == nullptr || !store::IsUrlKey(selected->Key()))
         return;
-    const QStringList fields = selected->Text().split(u' ');
-    if (fields.size() < 2)
+    const QString text = selected->Text();
+    if (!text.contains(u' '))
         return;
     // The address field is empty when the text had two spaces in a row after the name.
-    tree.SetText(*selected,
-                 WithoutEndSpaces(store::OneLineText(WithoutSpaces(name) + u' ' + fields[1])));
+    tree.SetText(*selected, store::WithoutTrailingSpaces(store::OneLineText(
+                                store::WithoutSpaces(name) + u' ' + store::AddressOf(text))));
 }
 
 void RenameGroupAction(store::BookmarkTree& tree, const QString& name) {
     store::BookmarkNode* selected = tree.SelectedItem();
     if (name.isEmpty() || selected == nullptr || store::IsUrlKey(selected->Key()))
         return;
-    tree.SetText(*selected, WithoutSpaces(name));
+    tree.SetText(*selected, store::WithoutSpaces(name));
 }
 
 void DeleteAction(store::BookmarkTree& tree, store::BookmarkId confirmed) {

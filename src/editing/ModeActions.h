@@ -12,9 +12,6 @@ class BookmarkTree;
 // selection as it is when OK is pressed, and a refused input changes nothing.
 namespace editing {
 
-// Every space character goes, wherever it stands.
-QString WithoutSpaces(QString text);
-
 // Adds a URL as the last of the selected group's URLs, renumbers, and shows the group
 // unfolded. "http://" alone, exactly as typed, counts as no URL.
 void AddUrlAction(store::BookmarkTree& tree, const QString& name, const QString& url);

@@ -1,7 +1,7 @@
 #include "find/BookmarkFinder.h"
 
+#include "store/BookmarkText.h"
 #include "store/BookmarkTree.h"
-#include "store/UrlText.h"
 
 #include <algorithm>
 

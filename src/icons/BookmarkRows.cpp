@@ -1,7 +1,7 @@
 #include "icons/BookmarkRows.h"
 
+#include "store/BookmarkText.h"
 #include "store/BookmarkTree.h"
-#include "store/UrlText.h"
 
 #include <QModelIndex>
 #include <QSet>

@@ -1,7 +1,7 @@
 #include "mainwindow/BookmarkDrags.h"
 
 #include "editing/DroppedLinks.h"
-#include "store/UrlText.h"
+#include "store/BookmarkText.h"
 
 #include <QCoreApplication>
 #include <QMimeData>

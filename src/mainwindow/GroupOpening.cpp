@@ -2,7 +2,7 @@
 
 #include "platform/Shell.h"
 #include "store/BookmarkNode.h"
-#include "store/UrlText.h"
+#include "store/BookmarkText.h"
 
 #include <QMessageBox>
 

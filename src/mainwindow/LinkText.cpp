@@ -1,12 +1,11 @@
 #include "mainwindow/LinkText.h"
 
-#include <QStringList>
+#include "store/BookmarkText.h"
 
 namespace mainwindow {
 
 QString UrlOfBarText(const QString& text) {
-    const QStringList fields = text.split(u' ');
-    return fields.size() >= 2 ? fields[1] : text;
+    return text.contains(u' ') ? store::AddressOf(text).toString() : text;
 }
 
 } // namespace mainwindow

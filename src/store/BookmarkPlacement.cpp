@@ -1,8 +1,8 @@
 #include "store/BookmarkPlacement.h"
 
+#include "store/BookmarkText.h"
 #include "store/BookmarkTree.h"
 #include "store/Keys.h"
-#include "store/OneLineText.h"
 
 #include <QHash>
 #include <QSet>
@@ -18,9 +18,7 @@ struct Group {
 
 // A name as the tree keeps names: no spaces, and nothing that would break its entry line.
 QString CleanName(const QString& name) {
-    QString clean = name;
-    clean.remove(u' ');
-    return OneLineText(clean);
+    return OneLineText(WithoutSpaces(name));
 }
 
 // The URL as the add command keeps it, or nothing when a list file can't hold it: a line break
@@ -32,17 +30,6 @@ std::optional<QString> FittingUrl(const QString& url) {
     return TrimSpaces(url);
 }
 
-// The URL part of a URL node's text: everything after the website name.
-QString UrlOfText(const QString& text) {
-    const qsizetype space = text.indexOf(u' ');
-    return space < 0 ? QString() : text.sliced(space + 1);
-}
-
-QString NameOfText(const QString& text) {
-    const qsizetype space = text.indexOf(u' ');
-    return space < 0 ? text : text.first(space);
-}
-
 std::vector<Group> GroupsOf(const BookmarkTree& tree) {
     std::vector<Group> groups;
     for (int index = 1; index <= tree.Count(); ++index) {
@@ -52,7 +39,7 @@ std::vector<Group> GroupsOf(const BookmarkTree& tree) {
         Group group{node.Text(), {}, {}};
         for (const BookmarkNode* url : node.Children()) {
             group.texts.append(url->Text());
-            group.urls.insert(UrlOfText(url->Text()));
+            group.urls.insert(AfterWebsiteName(url->Text()).toString());
         }
         groups.push_back(std::move(group));
     }
@@ -101,13 +88,6 @@ Placement Place(std::vector<Group>& groups, const std::vector<BookmarkFolder>& f
     return placement;
 }
 
-// As a rebuild keeps a text: spaces at its start belong to an empty website name and stay.
-QString WithoutEndSpaces(QString text) {
-    while (text.endsWith(u' '))
-        text.chop(1);
-    return text;
-}
-
 // Fills the tree with the groups as one change, numbered in their order.
 void Fill(BookmarkTree& tree, const std::vector<Group>& groups) {
     tree.BeginRebuild();
@@ -118,7 +98,7 @@ void Fill(BookmarkTree& tree, const std::vector<Group>& groups) {
         const QString groupKey = GroupKey(static_cast<int>(index) + 1);
         int urlNumber = 0;
         for (const QString& text : groups[index].texts)
-            tree.AddChild(groupKey, UrlKey(groupKey, ++urlNumber), WithoutEndSpaces(text));
+            tree.AddChild(groupKey, UrlKey(groupKey, ++urlNumber), WithoutTrailingSpaces(text));
     }
     tree.EndRebuild();
 }
@@ -146,7 +126,8 @@ std::vector<BookmarkFolder> FoldersOfTree(const BookmarkTree& tree) {
         BookmarkFolder folder{group.name, {}};
         folder.bookmarks.reserve(group.texts.size());
         for (const QString& text : group.texts)
-            folder.bookmarks.push_back({NameOfText(text), UrlOfText(text)});
+            folder.bookmarks.push_back(
+                {WebsiteNameOf(text).toString(), AfterWebsiteName(text).toString()});
         folders.push_back(std::move(folder));
     }
     return folders;

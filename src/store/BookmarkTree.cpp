@@ -1,6 +1,6 @@
 #include "store/BookmarkTree.h"
 
-#include "store/OneLineText.h"
+#include "store/BookmarkText.h"
 
 #include <algorithm>
 #include <unordered_set>

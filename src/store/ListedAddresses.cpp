@@ -1,8 +1,8 @@
 #include "store/ListedAddresses.h"
 
+#include "store/BookmarkText.h"
 #include "store/BookmarkTree.h"
 #include "store/SameAddress.h"
-#include "store/UrlText.h"
 
 namespace store {
 

@@ -1,8 +1,8 @@
 #include "store/Rebuild.h"
 
+#include "store/BookmarkText.h"
 #include "store/BookmarkTree.h"
 #include "store/Keys.h"
-#include "store/OneLineText.h"
 #include "store/WorkLines.h"
 
 #include <QHash>

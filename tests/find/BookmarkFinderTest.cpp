@@ -1,6 +1,6 @@
 #include "find/BookmarkFinder.h"
+#include "store/BookmarkText.h"
 #include "store/BookmarkTree.h"
-#include "store/UrlText.h"
 #include "support/Printing.h"
 #include "support/Text.h"
 

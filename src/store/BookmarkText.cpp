@@ -1,4 +1,4 @@
-#include "store/OneLineText.h"
+#include "store/BookmarkText.h"
 
 #include "store/Keys.h"
 
@@ -24,6 +24,34 @@ bool IsNotText(QChar character) {
 }
 
 } // namespace
+
+QStringView WebsiteNameOf(QStringView urlText) {
+    const qsizetype space = urlText.indexOf(u' ');
+    return space < 0 ? urlText : urlText.first(space);
+}
+
+QStringView AddressOf(QStringView urlText) {
+    const QStringView rest = AfterWebsiteName(urlText);
+    const qsizetype end = rest.indexOf(u' ');
+    return end < 0 ? rest : rest.first(end);
+}
+
+QStringView AfterWebsiteName(QStringView urlText) {
+    const qsizetype space = urlText.indexOf(u' ');
+    return space < 0 ? QStringView() : urlText.sliced(space + 1);
+}
+
+QString WithoutSpaces(QString text) {
+    return text.remove(u' ');
+}
+
+QString WithoutTrailingSpaces(QString text) {
+    qsizetype end = text.size();
+    while (end > 0 && text[end - 1] == u' ')
+        --end;
+    text.truncate(end);
+    return text;
+}
 
 bool FitsOneLine(QStringView text) {
     return std::none_of(text.cbegin(), text.cend(), IsNotText) && IndexOfSeparator(text) < 0;
