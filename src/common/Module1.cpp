@@ -2,24 +2,6 @@
 
 namespace Module1 {
 
-void SetDialogMode(DialogMode mode) {
-    AddUrlMode = mode == DialogMode::AddUrl;
-    AddGroupMode = mode == DialogMode::AddGroup;
-    RenameUrlMode = mode == DialogMode::RenameUrl;
-    RenameGroupMode = mode == DialogMode::RenameGroup;
-    DeleteMode = mode == DialogMode::Delete;
-    AboutMode = mode == DialogMode::About;
-}
-
-void ClearDialogMode() {
-    AddUrlMode = false;
-    AddGroupMode = false;
-    RenameUrlMode = false;
-    RenameGroupMode = false;
-    DeleteMode = false;
-    AboutMode = false;
-}
-
 void Reset() {
     AppFolder.clear();
     Collapsed = false;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <optional>
 
 // The program's module-level state, shared by its windows.
 namespace Module1 {
@@ -13,18 +14,33 @@ inline bool Collapsed = false;
 inline bool RightButtonDown = false;
 inline bool CtrlDown = false;
 
-// The item dialog's mode: at most one is set, none while the dialog is not in use.
-inline bool AddUrlMode = false;
-inline bool AddGroupMode = false;
-inline bool RenameUrlMode = false;
-inline bool RenameGroupMode = false;
-inline bool DeleteMode = false;
-inline bool AboutMode = false;
-
+// The item dialog's mode: what its OK does. None while the dialog is not in use.
 enum class DialogMode { AddUrl, AddGroup, RenameUrl, RenameGroup, Delete, About };
-// Sets one mode and clears the other five.
-void SetDialogMode(DialogMode mode);
-void ClearDialogMode();
+inline std::optional<DialogMode> ItemDialogMode;
+inline void SetDialogMode(DialogMode mode) {
+    ItemDialogMode = mode;
+}
+inline void ClearDialogMode() {
+    ItemDialogMode.reset();
+}
+inline bool AddUrlMode() {
+    return ItemDialogMode == DialogMode::AddUrl;
+}
+inline bool AddGroupMode() {
+    return ItemDialogMode == DialogMode::AddGroup;
+}
+inline bool RenameUrlMode() {
+    return ItemDialogMode == DialogMode::RenameUrl;
+}
+inline bool RenameGroupMode() {
+    return ItemDialogMode == DialogMode::RenameGroup;
+}
+inline bool DeleteMode() {
+    return ItemDialogMode == DialogMode::Delete;
+}
+inline bool AboutMode() {
+    return ItemDialogMode == DialogMode::About;
+}
 
 // The pick list's source: the Favorites folder, or else the open browser windows.
 inline bool PickFromFavorites = false;

@@ -51,11 +51,11 @@ void EditCommands::SetAboutPrinter(std::function<void(Form2&)> printAbout) {
 
 void EditCommands::Activated(Form2& dialog) {
     dialog.Cls();
-    if (Module1::AddUrlMode)
+    if (Module1::AddUrlMode())
         dialog.Print(QStringLiteral(" Add a URL"));
-    if (Module1::AboutMode && printAbout_)
+    if (Module1::AboutMode() && printAbout_)
         printAbout_(dialog);
-    if (Module1::DeleteMode && !printAfterActivation_.isEmpty()) {
+    if (Module1::DeleteMode() && !printAfterActivation_.isEmpty()) {
         dialog.Print(printAfterActivation_);
         printAfterActivation_.clear();
     }
@@ -171,15 +171,15 @@ void EditCommands::Ok() {
         return;
     const QString name = dialog->NameField().text();
     const QString url = dialog->UrlField().text();
-    if (Module1::AddUrlMode)
+    if (Module1::AddUrlMode())
         AddUrlAction(tree_, name, url);
-    else if (Module1::AddGroupMode)
+    else if (Module1::AddGroupMode())
         AddGroupAction(tree_, name);
-    else if (Module1::RenameUrlMode)
+    else if (Module1::RenameUrlMode())
         RenameUrlAction(tree_, name);
-    else if (Module1::RenameGroupMode)
+    else if (Module1::RenameGroupMode())
         RenameGroupAction(tree_, name);
-    else if (Module1::DeleteMode)
+    else if (Module1::DeleteMode())
         DeleteAction(tree_, confirmedForDelete_);
     Module1::ClearDialogMode();
     dialog_.Unload();

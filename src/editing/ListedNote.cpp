@@ -29,7 +29,7 @@ void ShowWhereListed(Form2& dialog, const store::BookmarkTree& tree) {
     const QString address = store::TrimSpaces(dialog.UrlField().text());
     const std::optional<store::ListedBookmark> listed =
         address.isEmpty() ? std::nullopt : store::ListedAddresses(tree).Find(address);
-    if (!Module1::AddUrlMode || !listed) {
+    if (!Module1::AddUrlMode() || !listed) {
         line.hide();
         return;
     }

@@ -57,7 +57,7 @@ protected:
 TEST_F(ItemDialog, AddUrlShowsNameUrlHintAndBothPickButtons) {
     Select(1);
     WhileWaiting("e_addURL", [&](Form2& dialog) {
-        EXPECT_TRUE(Module1::AddUrlMode);
+        EXPECT_TRUE(Module1::AddUrlMode());
         EXPECT_EQ(dialog.windowTitle(), S("Add URL"));
         EXPECT_EQ(dialog.NameLabel().text(), S("Name:"));
         EXPECT_EQ(dialog.UrlLabel().text(), S("URL:"));
@@ -83,7 +83,7 @@ TEST_F(ItemDialog, AddUrlShowsNameUrlHintAndBothPickButtons) {
         EXPECT_EQ(dialog.PrintedLines(), QStringList{S(" Add a URL")});
         EXPECT_TRUE(dialog.NameField().hasFocus());
     });
-    EXPECT_FALSE(Module1::AddUrlMode);
+    EXPECT_FALSE(Module1::AddUrlMode());
 }
 
 // The line under the URL field, as the user types: what it says, or nothing when it is hidden.
@@ -148,7 +148,7 @@ TEST_F(ItemDialog, TheLineFollowsTheListAndOnlyAddUrlShowsIt) {
 
 TEST_F(ItemDialog, AddGroupShowsOnlyTheNameAndTheHint) {
     WhileWaiting("e_addgroup", [&](Form2& dialog) {
-        EXPECT_TRUE(Module1::AddGroupMode);
+        EXPECT_TRUE(Module1::AddGroupMode());
         EXPECT_EQ(dialog.windowTitle(), S("Add group"));
         EXPECT_NEAR(twips::Width(dialog.NameField()), 1440, OnePixel);
         EXPECT_NEAR(twips::Left(dialog.HintLabel()), 2200, OnePixel);
@@ -173,8 +173,8 @@ TEST_F(ItemDialog, RenameShowsTheCurrentNameForEitherKind) {
     for (const auto& [index, caption, name, urlMode] : cases) {
         Select(index);
         WhileWaiting("e_rename", [&](Form2& dialog) {
-            EXPECT_EQ(Module1::RenameUrlMode, urlMode);
-            EXPECT_EQ(Module1::RenameGroupMode, !urlMode);
+            EXPECT_EQ(Module1::RenameUrlMode(), urlMode);
+            EXPECT_EQ(Module1::RenameGroupMode(), !urlMode);
             EXPECT_EQ(dialog.windowTitle(), S(caption));
             EXPECT_EQ(dialog.NameField().text(), S(name));
             EXPECT_NEAR(twips::Width(dialog.NameField()), 1500, OnePixel);
@@ -192,7 +192,7 @@ TEST_F(ItemDialog, DeleteAsksWithTheNodesTextAndTheFocusOnCancel) {
 
     Form2* dialog = Dialog();
     ASSERT_NE(dialog, nullptr);
-    EXPECT_TRUE(Module1::DeleteMode);
+    EXPECT_TRUE(Module1::DeleteMode());
     EXPECT_EQ(dialog->windowTitle(), S("Remove item"));
     EXPECT_FALSE(Shows(dialog->NameField()));
     EXPECT_FALSE(Shows(dialog->NameLabel()));
@@ -215,7 +215,7 @@ TEST_F(ItemDialog, EnterInTheDeleteDialogPressesCancel) {
 
     EXPECT_EQ(Dialog(), nullptr);
     EXPECT_EQ(form->Bookmarks().Count(), 4);
-    EXPECT_FALSE(Module1::DeleteMode);
+    EXPECT_FALSE(Module1::DeleteMode());
 }
 
 TEST_F(ItemDialog, ComingBackToTheDeleteDialogClearsItsSurface) {
@@ -228,7 +228,7 @@ TEST_F(ItemDialog, ComingBackToTheDeleteDialogClearsItsSurface) {
     ASSERT_TRUE(GiveFocus(*dialog));
 
     EXPECT_TRUE(dialog->PrintedLines().isEmpty());
-    EXPECT_TRUE(Module1::DeleteMode);
+    EXPECT_TRUE(Module1::DeleteMode());
 }
 
 TEST_F(ItemDialog, CancelAndTheCloseBoxChangeNothingInAnyMode) {
@@ -254,8 +254,9 @@ TEST_F(ItemDialog, CancelAndTheCloseBoxChangeNothingInAnyMode) {
                 WhileWaiting(action, close);
             }
             EXPECT_EQ(support::NodesOf(form->Bookmarks()), before) << action;
-            EXPECT_FALSE(Module1::AddUrlMode || Module1::AddGroupMode || Module1::RenameUrlMode ||
-                         Module1::RenameGroupMode || Module1::DeleteMode);
+            EXPECT_FALSE(Module1::AddUrlMode() || Module1::AddGroupMode() ||
+                         Module1::RenameUrlMode() || Module1::RenameGroupMode() ||
+                         Module1::DeleteMode());
         }
     }
 }
@@ -280,8 +281,8 @@ TEST_F(ItemDialog, DeleteChosenWhileAddUrlWaitsTurnsTheDialogIntoTheConfirmation
         Select(4);
         Trigger("e_del");
         EXPECT_EQ(Dialog(), &dialog);
-        EXPECT_TRUE(Module1::DeleteMode);
-        EXPECT_FALSE(Module1::AddUrlMode);
+        EXPECT_TRUE(Module1::DeleteMode());
+        EXPECT_FALSE(Module1::AddUrlMode());
         EXPECT_EQ(dialog.windowTitle(), S("Remove item"));
         ASSERT_TRUE(QTest::qWaitFor([&] { return dialog.PrintedLines().size() == 5; }, 2000));
         EXPECT_EQ(dialog.PrintedLines()[2], S(" B http://b/"));

@@ -41,7 +41,7 @@ TEST_F(About, ShowsTheContactLabelsAndTheTextWithoutOkOrCancel) {
 
     Form2* dialog = Dialog();
     ASSERT_NE(dialog, nullptr);
-    EXPECT_TRUE(Module1::AboutMode);
+    EXPECT_TRUE(Module1::AboutMode());
     EXPECT_EQ(dialog->windowTitle(), S("About"));
     EXPECT_EQ(dialog->UrlLabel().text(), S("Contact us:"));
     EXPECT_EQ(dialog->LinkLabel().text(), help::MakerAddress);
@@ -104,13 +104,13 @@ TEST_F(About, ChosenWhileAddGroupWaitsItTakesTheDialogOverAndNothingIsAdded) {
             dialog.NameField().setText(S("Unwanted"));
             Find<QAction>("h_about").trigger();
             EXPECT_EQ(Dialog(), &dialog);
-            EXPECT_TRUE(Module1::AboutMode);
-            EXPECT_FALSE(Module1::AddGroupMode);
+            EXPECT_TRUE(Module1::AboutMode());
+            EXPECT_FALSE(Module1::AddGroupMode());
             dialog.close();
         });
 
     EXPECT_EQ(form->Bookmarks().Count(), before);
-    EXPECT_FALSE(Module1::AboutMode);
+    EXPECT_FALSE(Module1::AboutMode());
 }
 
 } // namespace
