@@ -68,8 +68,8 @@ public:
         store::BookmarkTree full;
         store::RebuildTree(full, bench::ListLines(store::MaxNumber));
         ready_ = folder_.isValid() &&
-                 store::WriteListLines(store::ListFilePath(folder_.path() + u'/'), full) &&
-                 store::WriteListLines(BackupPath(), full);
+                 store::WriteListFile(store::ListFilePath(folder_.path() + u'/'), full) &&
+                 store::WriteListFile(BackupPath(), full);
         form_ = std::make_unique<mainwindow::Form1>(services_);
         form_->show();
         ready_ = ready_ && QTest::qWaitForWindowExposed(form_.get()) &&

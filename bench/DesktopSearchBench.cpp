@@ -70,7 +70,7 @@ struct SearchOnABus {
     SearchOnABus() {
         store::BookmarkTree tree;
         store::RebuildTree(tree, bench::ListLines(99));
-        store::WriteListLines(listPath, tree);
+        store::WriteListFile(listPath, tree);
         const QString services = folder.filePath(u"services"_s);
         QFile file(services + u"/org.example.tarnwick.Search.service"_s);
         if (!QDir().mkpath(services) || !file.open(QIODevice::WriteOnly)) {

@@ -168,7 +168,7 @@ int main(int argc, char* argv[]) {
     store::BookmarkTree full;
     store::RebuildTree(full, bench::ListLines(store::MaxNumber));
     if (!files.folder.isValid() ||
-        !store::WriteListLines(store::ListFilePath(files.folder.path() + u'/'), full) ||
+        !store::WriteListFile(store::ListFilePath(files.folder.path() + u'/'), full) ||
         !bench::WriteFullIconCache(files.cacheFile)) {
         std::fprintf(stderr, "the full list and its icon cache could not be written\n");
         return 1;

@@ -47,7 +47,7 @@ void Load(benchmark::State& state) {
     const QString path = folder.filePath(store::ListFileName);
     store::BookmarkTree tree;
     store::RebuildTree(tree, Lines());
-    if (!folder.isValid() || !store::WriteListLines(path, tree)) {
+    if (!folder.isValid() || !store::WriteListFile(path, tree)) {
         state.SkipWithError("the list file could not be written");
         return;
     }
@@ -64,7 +64,7 @@ void Save(benchmark::State& state) {
     store::BookmarkTree tree;
     store::RebuildTree(tree, Lines());
     for (auto _ : state) {
-        if (!store::WriteListLines(path, tree)) {
+        if (!store::WriteListFile(path, tree)) {
             state.SkipWithError("the list file could not be written");
             return;
         }
@@ -184,7 +184,7 @@ int main(int argc, char* argv[]) {
     add("RebuildTree of 9900 shuffled lines", Rebuild);
     add("RenumberTree of 9900 nodes", Renumber);
     add("load: ReadListLines + RebuildTree, 9900 lines", Load);
-    add("save: WriteListLines, 9900 nodes", Save);
+    add("save: WriteListFile, 9900 nodes", Save);
     add("export: bookmarks HTML file of 9900 nodes", ExportHtml);
     add("import: bookmarks HTML file of 9900 nodes, placed in the tree", ImportHtml);
     add("floor: plain write and read of the bookmarks HTML file's bytes", PlainWriteAndRead);

@@ -20,5 +20,5 @@ int main(int argc, char* argv[]) {
     }
     store::BookmarkTree tree;
     store::RebuildTree(tree, bench::ListLines(store::MaxNumber));
-    return store::WriteListLines(QFile::decodeName(argv[1]), tree) ? 0 : 1;
+    return store::WriteListFile(QFile::decodeName(argv[1]), tree) ? 0 : 1;
 }

@@ -58,7 +58,7 @@ int ExportList(const ListLocation& list, const QString& file, QTextStream& out, 
     if (!LoadList(tree, list, err))
         return 1;
     const bool written = IsListFileName(file)
-                             ? store::WriteListLines(file, tree)
+                             ? store::WriteListFile(file, tree).has_value()
                              : store::WriteBookmarksHtml(file, store::FoldersOfTree(tree));
     if (!written) {
         err << QStringLiteral("tarnwick: %1 can't be written; nothing was exported.\n").arg(file);
@@ -86,7 +86,7 @@ int ImportIntoList(const ListLocation& list, const QString& file, QTextStream& o
     }
     const store::Placement placement = store::MergeFolders(tree, *folders);
     const bool changed = placement.urlsAdded > 0 || placement.groupsAdded > 0;
-    if (changed && !store::SaveListFile(tree, list.write)) {
+    if (changed && !store::WriteListFile(list.write, tree)) {
         err << QStringLiteral("tarnwick: the list %1 can't be written; it is unchanged.\n")
                    .arg(list.write);
         return 1;

@@ -46,7 +46,7 @@ void BackupCommands::Backup() {
     const QString title = QFileInfo(answer->path).fileName();
     const bool written = IsBookmarksHtml(*answer)
                              ? store::WriteBookmarksHtml(answer->path, store::FoldersOfTree(tree_))
-                             : store::WriteListLines(answer->path, tree_);
+                             : store::WriteListFile(answer->path, tree_).has_value();
     if (!written)
         return;
     mainWindow_.setWindowTitle(title);

@@ -450,7 +450,7 @@ void Form1::KeepUnsavedChanges() {
             {{backup::BackupFilter},
              store::ListFileName,
              QStringLiteral("The list is %1: save it as").arg(listFile_.Status())});
-        if (!answer || answer->path.isEmpty() || store::WriteListLines(answer->path, bookmarks_))
+        if (!answer || answer->path.isEmpty() || store::WriteListFile(answer->path, bookmarks_))
             return;
     }
     listFile_.Rescue();

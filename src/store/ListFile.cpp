@@ -88,10 +88,6 @@ std::optional<QStringList> ReadListLines(const QString& path) {
     return ListLinesOfBytes(*bytes);
 }
 
-bool WriteListLines(const QString& path, const BookmarkTree& tree) {
-    return WriteListFile(path, tree).has_value();
-}
-
 std::optional<QByteArray> WriteListFile(const QString& path, const BookmarkTree& tree,
                                         QString* error) {
     const QByteArray bytes = ListFileBytes(tree);
@@ -140,10 +136,6 @@ ListFileLoad LoadListFile(BookmarkTree& tree, const QString& path, const OpenToR
     if (read != nullptr)
         *read = {*bytes, leftOut};
     return ListFileLoad::FromFile;
-}
-
-bool SaveListFile(const BookmarkTree& tree, const QString& path) {
-    return WriteListLines(path, tree);
 }
 
 } // namespace store

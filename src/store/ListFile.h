@@ -40,10 +40,8 @@ std::optional<QByteArray> ReadFileBytes(const QString& path, const OpenToRead& o
 std::optional<QStringList> ReadListLines(const QString& path);
 
 // Writes the whole tree to the path. The file is replaced atomically: when the write fails,
-// the file that was there stays whole, and the result is false.
-bool WriteListLines(const QString& path, const BookmarkTree& tree);
-// The same write; the bytes that now make up the file, or nothing when the write failed, with
-// the reason in `error` when it is given.
+// the file that was there stays whole. The bytes that now make up the file, or nothing when the
+// write failed, with the reason in `error` when it is given.
 std::optional<QByteArray> WriteListFile(const QString& path, const BookmarkTree& tree,
                                         QString* error = nullptr);
 
@@ -72,6 +70,5 @@ QString WhyNotThereYet(const QString& path);
 // no list file. `read`, when given, gets what was read from the file.
 ListFileLoad LoadListFile(BookmarkTree& tree, const QString& path,
                           const OpenToRead& open = OpenFile, ListFileRead* read = nullptr);
-bool SaveListFile(const BookmarkTree& tree, const QString& path);
 
 } // namespace store

@@ -57,7 +57,7 @@ protected:
 
     // The tree after a save and a load of what was saved.
     void SaveAndReload(const BookmarkTree& tree, BookmarkTree& reread) {
-        ASSERT_TRUE(store::SaveListFile(tree, path));
+        ASSERT_TRUE(store::WriteListFile(path, tree));
         ASSERT_EQ(store::LoadListFile(reread, path), store::ListFileLoad::FromFile);
         EXPECT_EQ(support::BrokenInvariant(reread), u""_s);
     }

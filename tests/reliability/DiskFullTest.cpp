@@ -24,7 +24,7 @@ TEST(DiskFull, AWriteThatFailsPartWayKeepsTheOldListWhole) {
         bool written = true;
         {
             support::FileSizeLimit limit(static_cast<rlim_t>(room));
-            written = store::WriteListLines(path, full);
+            written = store::WriteListFile(path, full).has_value();
         }
 
         EXPECT_FALSE(written) << room;
@@ -33,7 +33,7 @@ TEST(DiskFull, AWriteThatFailsPartWayKeepsTheOldListWhole) {
             << room;
 
         // With room again the same tree is written whole.
-        ASSERT_TRUE(store::WriteListLines(path, full));
+        ASSERT_TRUE(store::WriteListFile(path, full));
         store::BookmarkTree read;
         ASSERT_EQ(store::LoadListFile(read, path), store::ListFileLoad::FromFile);
         EXPECT_EQ(support::NodesOf(read), support::NodesOf(full));

@@ -34,7 +34,7 @@ QByteArray ReadAll(const QString& path) {
 QByteArray ListBytes(const QString& path, int variant) {
     store::BookmarkTree tree;
     FillFullList(tree, variant);
-    if (!store::WriteListLines(path, tree))
+    if (!store::WriteListFile(path, tree))
         return {};
     return ReadAll(path);
 }
@@ -45,7 +45,7 @@ int SaveNewList(const char* path, const char* beginFd) {
     const char begins = 'B';
     if (write(std::atoi(beginFd), &begins, 1) != 1)
         return 2;
-    return store::WriteListLines(QString::fromLocal8Bit(path), tree) ? 0 : 1;
+    return store::WriteListFile(QString::fromLocal8Bit(path), tree) ? 0 : 1;
 }
 
 // A saving process, started and running up to the beginning of its save.

@@ -38,7 +38,7 @@ TEST_F(ListFile, WritesEveryNodeAsAScrambledEntryLineEndedByCrLf) {
     tree.AddRoot(S("ZU01"), S("Caf\u00e9"));
     tree.AddChild(S("ZU01"), S("ZU01 01"), S("Euro http://\u20ac"));
 
-    ASSERT_TRUE(store::WriteListLines(Path(), tree));
+    ASSERT_TRUE(store::WriteListFile(Path(), tree));
 
     EXPECT_EQ(support::ReadBytes(Path()),
               Scrambled("ZU01\\*\\Caf\xe9\r\nZU01 01\\*\\Euro http://\x80\r\n"));
@@ -46,7 +46,7 @@ TEST_F(ListFile, WritesEveryNodeAsAScrambledEntryLineEndedByCrLf) {
 
 TEST_F(ListFile, AnEmptyTreeIsAnEmptyFileThatReadsBackEmpty) {
     BookmarkTree tree;
-    ASSERT_TRUE(store::WriteListLines(Path(), tree));
+    ASSERT_TRUE(store::WriteListFile(Path(), tree));
     EXPECT_EQ(support::ReadBytes(Path()), QByteArray());
 
     tree.AddRoot(S("ZU01"), S("stays?"));
@@ -59,7 +59,7 @@ TEST_F(ListFile, ATreeWrittenAndReadBackIsTheSame) {
     store::RebuildTree(written, {Line("ZU01", "News"), Line("ZU02", "Tools"),
                                  Line("ZU01 01", "a http://a"), Line("ZU01 02", "b http://b"),
                                  Line("ZU02 01", "\u00c5ngstr\u00f6m http://x")});
-    ASSERT_TRUE(store::WriteListLines(Path(), written));
+    ASSERT_TRUE(store::WriteListFile(Path(), written));
 
     BookmarkTree read;
     store::RebuildTree(read, *store::ReadListLines(Path()));
@@ -100,7 +100,7 @@ TEST_F(ListFile, TextsInAnyScriptAreKeptWhole) {
         Line("ZU02 01", "\u00c3\u00a9t\u00e9 http://\u03b5\u03bb.example/")};
     BookmarkTree tree;
     store::RebuildTree(tree, lines);
-    ASSERT_TRUE(store::WriteListLines(Path(), tree));
+    ASSERT_TRUE(store::WriteListFile(Path(), tree));
 
     EXPECT_EQ(store::ReadListLines(Path()), lines + QStringList{S("")});
     BookmarkTree loaded;
@@ -126,7 +126,7 @@ TEST_F(ListFile, ListsThatFitTheCodePageKeepItsBytes) {
     for (const Case& c : cases) {
         BookmarkTree tree;
         tree.AddRoot(S("ZU01"), c.text);
-        ASSERT_TRUE(store::WriteListLines(Path(), tree)) << c.name;
+        ASSERT_TRUE(store::WriteListFile(Path(), tree)) << c.name;
 
         EXPECT_EQ(support::ReadBytes(Path()), Scrambled("ZU01\\*\\" + c.plainBytes + "\r\n"))
             << c.name;
@@ -142,11 +142,11 @@ TEST_F(ListFile, AShorterTreeLeavesNoTraceOfALongerFile) {
     BookmarkTree longer;
     for (int group = 1; group <= 20; ++group)
         longer.AddRoot(store::GroupKey(group), QStringLiteral("Group%1").arg(group));
-    ASSERT_TRUE(store::WriteListLines(Path(), longer));
+    ASSERT_TRUE(store::WriteListFile(Path(), longer));
     BookmarkTree shorter;
     shorter.AddRoot(S("ZU01"), S("Only"));
 
-    ASSERT_TRUE(store::WriteListLines(Path(), shorter));
+    ASSERT_TRUE(store::WriteListFile(Path(), shorter));
 
     EXPECT_EQ(support::ReadBytes(Path()), Scrambled("ZU01\\*\\Only\r\n"));
 }
@@ -159,9 +159,9 @@ TEST_F(ListFile, AFailedWriteKeepsTheOldFileWhole) {
 
     // A list file that has become a folder, and a folder that is a file, can't be written.
     ASSERT_TRUE(QDir(folder.path()).mkdir(S("folder.dat")));
-    EXPECT_FALSE(store::WriteListLines(Path("folder.dat"), tree));
+    EXPECT_FALSE(store::WriteListFile(Path("folder.dat"), tree));
     EXPECT_TRUE(QFileInfo(Path("folder.dat")).isDir());
-    EXPECT_FALSE(store::WriteListLines(Path("AddressList.dat/inside.dat"), tree));
+    EXPECT_FALSE(store::WriteListFile(Path("AddressList.dat/inside.dat"), tree));
 
     EXPECT_EQ(support::ReadBytes(Path()), old);
 }
@@ -187,7 +187,7 @@ TEST_F(ListFile, LoadRenumbersTheFileAndSaveWritesItBack) {
     BookmarkTree tree;
 
     EXPECT_EQ(store::LoadListFile(tree, Path()), store::ListFileLoad::FromFile);
-    ASSERT_TRUE(store::SaveListFile(tree, Path()));
+    ASSERT_TRUE(store::WriteListFile(Path(), tree));
 
     EXPECT_EQ(support::ReadBytes(Path()),
               Scrambled("ZU01\\*\\Tools\r\nZU01 01\\*\\t http://t\r\n"));

@@ -48,7 +48,7 @@ TEST_P(OneLineTexts, ARestartFindsEveryLine) {
     saved.AddRoot(u"ZU03"_s, u"Last"_s);
     saved.AddChild(u"ZU02"_s, u"ZU02 01"_s, GetParam().given + u" http://a/"_s);
     saved.AddChild(u"ZU03"_s, u"ZU03 01"_s, u"b http://b/"_s + GetParam().given);
-    ASSERT_TRUE(store::SaveListFile(saved, path));
+    ASSERT_TRUE(store::WriteListFile(path, saved));
 
     BookmarkTree read;
     ASSERT_EQ(store::LoadListFile(read, path), store::ListFileLoad::FromFile);
