@@ -16,6 +16,12 @@ bool IsListFileName(const QString& path) {
     return path.endsWith(QStringLiteral(".dat"), Qt::CaseInsensitive);
 }
 
+// The file's own word for what went wrong, put after a message's "can't be read" or "can't be
+// written"; nothing where there is none, as for a file that reads but holds no bookmarks.
+QString Reason(const QString& error) {
+    return error.isEmpty() ? QString() : QStringLiteral(": ") + error;
+}
+
 // Loads the list as the window does at start; false, with the reason said, when the list file
 // is there but can't be read.
 bool LoadList(store::BookmarkTree& tree, const ListLocation& list, QTextStream& err) {
@@ -25,17 +31,19 @@ bool LoadList(store::BookmarkTree& tree, const ListLocation& list, QTextStream& 
                    .arg(list.read, why);
         return false;
     }
-    if (store::LoadListFile(tree, list.read) != store::ListFileLoad::Unreadable)
+    store::ListFileRead read;
+    if (store::LoadListFile(tree, list.read, store::OpenFile, &read) !=
+        store::ListFileLoad::Unreadable)
         return true;
-    err << QStringLiteral("tarnwick: the list %1 can't be read; nothing was changed.\n")
-               .arg(list.read);
+    err << QStringLiteral("tarnwick: the list %1 can't be read%2; nothing was changed.\n")
+               .arg(list.read, Reason(read.error));
     return false;
 }
 
-std::optional<std::vector<store::BookmarkFolder>> ReadFolders(const QString& file) {
+std::optional<std::vector<store::BookmarkFolder>> ReadFolders(const QString& file, QString& error) {
     if (!IsListFileName(file))
-        return store::ReadBookmarksHtml(file);
-    const std::optional<QStringList> lines = store::ReadListLines(file);
+        return store::ReadBookmarksHtml(file, &error);
+    const std::optional<QStringList> lines = store::ReadListLines(file, &error);
     if (!lines)
         return std::nullopt;
     store::BookmarkTree tree;
@@ -57,11 +65,13 @@ int ExportList(const ListLocation& list, const QString& file, QTextStream& out, 
     store::BookmarkTree tree;
     if (!LoadList(tree, list, err))
         return 1;
+    QString error;
     const bool written = IsListFileName(file)
-                             ? store::WriteListFile(file, tree).has_value()
-                             : store::WriteBookmarksHtml(file, store::FoldersOfTree(tree));
+                             ? store::WriteListFile(file, tree, &error).has_value()
+                             : store::WriteBookmarksHtml(file, store::FoldersOfTree(tree), &error);
     if (!written) {
-        err << QStringLiteral("tarnwick: %1 can't be written; nothing was exported.\n").arg(file);
+        err << QStringLiteral("tarnwick: %1 can't be written%2; nothing was exported.\n")
+                   .arg(file, Reason(error));
         return 1;
     }
     const int groups = tree.rowCount();
@@ -77,18 +87,19 @@ int ImportIntoList(const ListLocation& list, const QString& file, QTextStream& o
     store::BookmarkTree tree;
     if (!LoadList(tree, list, err))
         return 1;
-    const auto folders = ReadFolders(file);
+    QString error;
+    const auto folders = ReadFolders(file, error);
     if (!folders) {
-        err << QStringLiteral("tarnwick: %1 can't be read as a bookmarks HTML file; the list is "
+        err << QStringLiteral("tarnwick: %1 can't be read as a bookmarks HTML file%2; the list is "
                               "unchanged.\n")
-                   .arg(file);
+                   .arg(file, Reason(error));
         return 1;
     }
     const store::Placement placement = store::MergeFolders(tree, *folders);
     const bool changed = placement.urlsAdded > 0 || placement.groupsAdded > 0;
-    if (changed && !store::WriteListFile(list.write, tree)) {
-        err << QStringLiteral("tarnwick: the list %1 can't be written; it is unchanged.\n")
-                   .arg(list.write);
+    if (changed && !store::WriteListFile(list.write, tree, &error)) {
+        err << QStringLiteral("tarnwick: the list %1 can't be written%2; it is unchanged.\n")
+                   .arg(list.write, Reason(error));
         return 1;
     }
     out << QStringLiteral("Imported %1 URLs and %2 new groups into %3 (%4 already there).\n")

@@ -10,7 +10,7 @@ class ProgramFolderFiles;
 
 // The commands that scripts run without a window: each prints one line of what it did, says on
 // the error stream what went wrong, and gives the program's exit code. A file that can't be read
-// or written changes nothing.
+// or written changes nothing, and the message gives the file's own reason.
 namespace app {
 
 // Where the list is read from and written to: the same file for a list given on the command

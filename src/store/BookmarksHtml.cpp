@@ -242,13 +242,14 @@ QString BookmarksHtmlText(QByteArrayView bytes) {
     return text;
 }
 
-std::optional<std::vector<BookmarkFolder>> ReadBookmarksHtml(const QString& path) {
+std::optional<std::vector<BookmarkFolder>> ReadBookmarksHtml(const QString& path, QString* error) {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    const QByteArray bytes = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    if (file.error() != QFileDevice::NoError) {
+        if (error != nullptr)
+            *error = file.errorString();
         return std::nullopt;
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        return std::nullopt;
+    }
     return ParseBookmarksHtml(BookmarksHtmlText(bytes));
 }
 
@@ -272,8 +273,9 @@ QByteArray BookmarksHtmlBytes(const std::vector<BookmarkFolder>& folders) {
     return text.toUtf8();
 }
 
-bool WriteBookmarksHtml(const QString& path, const std::vector<BookmarkFolder>& folders) {
-    return WriteWholeFile(path, BookmarksHtmlBytes(folders));
+bool WriteBookmarksHtml(const QString& path, const std::vector<BookmarkFolder>& folders,
+                        QString* error) {
+    return WriteWholeFile(path, BookmarksHtmlBytes(folders), error);
 }
 
 bool IsHtmlFileName(const QString& path) {

@@ -32,12 +32,16 @@ std::optional<std::vector<BookmarkFolder>> ParseBookmarksHtml(QStringView text);
 // UTF-8, as older exports were.
 QString BookmarksHtmlText(QByteArrayView bytes);
 
-// Nothing when the file can't be read or is no bookmarks HTML file.
-std::optional<std::vector<BookmarkFolder>> ReadBookmarksHtml(const QString& path);
+// Nothing when the file can't be read, with the reason in `error` when it is given, or is no
+// bookmarks HTML file.
+std::optional<std::vector<BookmarkFolder>> ReadBookmarksHtml(const QString& path,
+                                                             QString* error = nullptr);
 
 QByteArray BookmarksHtmlBytes(const std::vector<BookmarkFolder>& folders);
-// Replaces the file atomically: when the write fails, the file that was there stays whole.
-bool WriteBookmarksHtml(const QString& path, const std::vector<BookmarkFolder>& folders);
+// Replaces the file atomically: when the write fails, the file that was there stays whole, and
+// the reason is in `error` when it is given.
+bool WriteBookmarksHtml(const QString& path, const std::vector<BookmarkFolder>& folders,
+                        QString* error = nullptr);
 
 // A name that ends in .html or .htm, in any case.
 bool IsHtmlFileName(const QString& path);

@@ -64,25 +64,31 @@ std::unique_ptr<QIODevice> OpenFile(const QString& path) {
     return std::make_unique<QFile>(path);
 }
 
-std::optional<QByteArray> ReadFileBytes(const QString& path, const OpenToRead& open) {
+std::optional<QByteArray> ReadFileBytes(const QString& path, const OpenToRead& open,
+                                        QString* error) {
     const std::unique_ptr<QIODevice> device = open(path);
-    if (!device->open(QIODevice::ReadOnly))
+    const auto failed = [&] {
+        if (error != nullptr)
+            *error = device->errorString();
         return std::nullopt;
+    };
+    if (!device->open(QIODevice::ReadOnly))
+        return failed();
     QByteArray bytes;
     bytes.reserve(device->size());
     char chunk[64 * 1024];
     for (;;) {
         const qint64 got = device->read(chunk, sizeof chunk);
         if (got < 0)
-            return std::nullopt;
+            return failed();
         if (got == 0)
             return bytes;
         bytes.append(chunk, got);
     }
 }
 
-std::optional<QStringList> ReadListLines(const QString& path) {
-    const std::optional<QByteArray> bytes = ReadFileBytes(path);
+std::optional<QStringList> ReadListLines(const QString& path, QString* error) {
+    const std::optional<QByteArray> bytes = ReadFileBytes(path, OpenFile, error);
     if (!bytes)
         return std::nullopt;
     return ListLinesOfBytes(*bytes);
@@ -122,7 +128,8 @@ ListFileLoad LoadListFile(BookmarkTree& tree, const QString& path, const OpenToR
         AddDefaultList(tree);
         return ListFileLoad::DefaultList;
     }
-    const std::optional<QByteArray> bytes = ReadFileBytes(path, open);
+    const std::optional<QByteArray> bytes =
+        ReadFileBytes(path, open, read != nullptr ? &read->error : nullptr);
     if (!bytes)
         return ListFileLoad::Unreadable;
     // Each line is decoded when the rebuild takes it, so that the start-up never holds the
@@ -134,7 +141,7 @@ ListFileLoad LoadListFile(BookmarkTree& tree, const QString& path, const OpenToR
         return DecodeScrambled(lines[row], encoding);
     });
     if (read != nullptr)
-        *read = {*bytes, leftOut};
+        *read = {*bytes, leftOut, {}};
     return ListFileLoad::FromFile;
 }
 

@@ -32,12 +32,14 @@ using OpenToRead = std::function<std::unique_ptr<QIODevice>(const QString& path)
 std::unique_ptr<QIODevice> OpenFile(const QString& path);
 
 // The bytes of a file, read to its end. Nothing when the file can't be opened or a read fails,
-// also part way: a part of the file must never pass for the whole.
-std::optional<QByteArray> ReadFileBytes(const QString& path, const OpenToRead& open = OpenFile);
+// also part way: a part of the file must never pass for the whole. The reason is then in
+// `error` when it is given.
+std::optional<QByteArray> ReadFileBytes(const QString& path, const OpenToRead& open = OpenFile,
+                                        QString* error = nullptr);
 
-// The lines of a list file. Empty when the file is missing or can't be read; reading never
-// creates a file.
-std::optional<QStringList> ReadListLines(const QString& path);
+// The lines of a list file. Empty when the file is missing or can't be read, with the reason in
+// `error` when it is given; reading never creates a file.
+std::optional<QStringList> ReadListLines(const QString& path, QString* error = nullptr);
 
 // Writes the whole tree to the path. The file is replaced atomically: when the write fails,
 // the file that was there stays whole. The bytes that now make up the file, or nothing when the
@@ -54,10 +56,11 @@ enum class ListFileLoad {
 };
 
 // What a load read: the file's bytes that the tree was filled from, and how many of its entry
-// lines are not in the tree (past the limits, say).
+// lines are not in the tree (past the limits, say); or why the file could not be read.
 struct ListFileRead {
     QByteArray bytes;
     int leftOut = 0;
+    QString error;
 };
 
 // The list file in the program folder.

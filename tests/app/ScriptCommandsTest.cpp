@@ -2,6 +2,8 @@
 #include "store/BookmarksHtml.h"
 #include "store/ListFile.h"
 #include "support/FakeDialogs.h"
+#include "support/FileRights.h"
+#include "support/FileSizeLimit.h"
 #include "support/ListFiles.h"
 #include "support/Printing.h"
 #include "support/Text.h"
@@ -181,6 +183,101 @@ TEST_F(ScriptCommands, ABadFileChangesNothingAndEndsWithAnError) {
         EXPECT_EQ(support::ReadBytes(ListPath()), listBefore) << name;
     }
     EXPECT_FALSE(QFile::exists(Path("nowhere")));
+    EXPECT_EQ(outText, QString());
+}
+
+// The message names the file's own reason, so that a script's user knows what to mend.
+TEST_F(ScriptCommands, AFileThatCantBeReadOrWrittenIsToldWithItsReason) {
+    support::WriteBytes(Path("in.html"), "<!DOCTYPE NETSCAPE-Bookmark-file-1><DL><DT><H3>G</H3>"
+                                         "<DL><DT><A HREF=\"http://g/\">g</A></DL></DL>");
+    support::WriteBytes(Path("page.html"), "<html><a href=\"http://a/\">a</a></html>");
+    support::WriteBytes(Path("locked.html"), support::ReadBytes(Path("in.html")));
+    ASSERT_TRUE(QDir(folder.path()).mkdir(S("read-only")));
+    const auto setMode = [&](const char* name, QFileDevice::Permissions mode) {
+        ASSERT_TRUE(QFile::setPermissions(Path(name), mode));
+    };
+    const QFileDevice::Permissions readOnlyFolder = QFile::ReadOwner | QFile::ExeOwner;
+    const QFileDevice::Permissions writableFolder = readOnlyFolder | QFile::WriteOwner;
+    setMode("read-only", readOnlyFolder);
+    setMode("locked.html", {});
+    const QByteArray listBefore = support::ReadBytes(ListPath());
+    struct Case {
+        const char* name;
+        std::function<int()> run;
+        QString message;
+    };
+    const Case cases[] = {
+        {"export into a folder without write permission",
+         [&] { return Export("read-only/out.html"); },
+         S("tarnwick: %1 can't be written: Permission denied; nothing was exported.\n")
+             .arg(Path("read-only/out.html"))},
+        {"export of a list file into a folder without write permission",
+         [&] { return Export("read-only/Addr-out.dat"); },
+         S("tarnwick: %1 can't be written: Permission denied; nothing was exported.\n")
+             .arg(Path("read-only/Addr-out.dat"))},
+        {"export into a missing folder", [&] { return Export("nowhere/out.html"); },
+         S("tarnwick: %1 can't be written: No such file or directory; nothing was exported.\n")
+             .arg(Path("nowhere/out.html"))},
+        {"export onto a full disk",
+         [&] {
+             const support::FileSizeLimit full(16);
+             return Export("out.html");
+         },
+         S("tarnwick: %1 can't be written: the disk is full; nothing was exported.\n")
+             .arg(Path("out.html"))},
+        {"import of a missing file", [&] { return Import("missing.html"); },
+         S("tarnwick: %1 can't be read as a bookmarks HTML file: No such file or directory; the "
+           "list is unchanged.\n")
+             .arg(Path("missing.html"))},
+        {"import of a missing list file", [&] { return Import("Addr-missing.dat"); },
+         S("tarnwick: %1 can't be read as a bookmarks HTML file: No such file or directory; the "
+           "list is unchanged.\n")
+             .arg(Path("Addr-missing.dat"))},
+        {"import of a file without read permission", [&] { return Import("locked.html"); },
+         S("tarnwick: %1 can't be read as a bookmarks HTML file: Permission denied; the list is "
+           "unchanged.\n")
+             .arg(Path("locked.html"))},
+        {"import of a file that holds no bookmarks", [&] { return Import("page.html"); },
+         S("tarnwick: %1 can't be read as a bookmarks HTML file; the list is unchanged.\n")
+             .arg(Path("page.html"))},
+        {"import into a list whose folder has no write permission",
+         [&] {
+             setMode("synced", readOnlyFolder);
+             const int code = Import("in.html");
+             setMode("synced", writableFolder);
+             return code;
+         },
+         S("tarnwick: the list %1 can't be written: Permission denied; it is unchanged.\n")
+             .arg(ListPath())},
+        {"import into a list on a full disk",
+         [&] {
+             const support::FileSizeLimit full(16);
+             return Import("in.html");
+         },
+         S("tarnwick: the list %1 can't be written: the disk is full; it is unchanged.\n")
+             .arg(ListPath())},
+        {"export of a list without read permission",
+         [&] {
+             setMode("synced/AddressList.dat", {});
+             const int code = Export("out.html");
+             setMode("synced/AddressList.dat", QFile::ReadOwner | QFile::WriteOwner);
+             return code;
+         },
+         S("tarnwick: the list %1 can't be read: Permission denied; nothing was changed.\n")
+             .arg(ListPath())},
+    };
+    {
+        WithoutFileModeOverride asAnyUser;
+        for (const Case& c : cases) {
+            errText.clear();
+            EXPECT_EQ(c.run(), 1) << c.name;
+            EXPECT_EQ(errText, c.message) << c.name;
+            EXPECT_EQ(support::ReadBytes(ListPath()), listBefore) << c.name;
+        }
+    }
+    setMode("read-only", writableFolder);
+    EXPECT_EQ(QDir(Path("read-only")).entryList(QDir::NoDotAndDotDot), QStringList());
+    EXPECT_FALSE(QFile::exists(Path("out.html")));
     EXPECT_EQ(outText, QString());
 }
 
