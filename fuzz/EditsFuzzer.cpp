@@ -103,7 +103,7 @@ Expected AddGroup(BookmarkTree& tree, const Shape& before, const QString& name) 
     Shape shape = before;
     shape.push_back({});
     return WithText(std::move(shape), {static_cast<int>(before.size()), std::nullopt},
-                    editing::WithoutSpaces(name));
+                    store::WithoutSpaces(name));
 }
 
 Expected AddUrl(BookmarkTree& tree, const Shape& before, const QString& name, const QString& url) {
@@ -117,7 +117,7 @@ Expected AddUrl(BookmarkTree& tree, const Shape& before, const QString& name, co
     urls.emplace_back();
     const Place added{selected->group, static_cast<int>(urls.size()) - 1};
     return WithText(std::move(shape), added,
-                    WithoutEndSpaces(editing::WithoutSpaces(name) + u' ' + store::TrimSpaces(url)));
+                    WithoutEndSpaces(store::WithoutSpaces(name) + u' ' + store::TrimSpaces(url)));
 }
 
 Expected Rename(BookmarkTree& tree, const Shape& before, const QString& name, bool url) {
@@ -129,13 +129,13 @@ Expected Rename(BookmarkTree& tree, const Shape& before, const QString& name, bo
     if (name.isEmpty() || !selected || selected->url.has_value() != url)
         return {before, std::nullopt};
     if (!url)
-        return WithText(before, *selected, editing::WithoutSpaces(name));
+        return WithText(before, *selected, store::WithoutSpaces(name));
     // The new name goes before the address, the text's second field.
     const QStringList fields = TextAt(before, *selected).split(u' ');
     if (fields.size() < 2)
         return {before, std::nullopt};
     return WithText(before, *selected,
-                    WithoutEndSpaces(editing::WithoutSpaces(name) + u' ' + fields[1]));
+                    WithoutEndSpaces(store::WithoutSpaces(name) + u' ' + fields[1]));
 }
 
 Expected Delete(BookmarkTree& tree, const Shape& before) {
