@@ -3,6 +3,7 @@
 #include "store/BookmarkText.h"
 
 #include <algorithm>
+#include <optional>
 #include <unordered_set>
 
 namespace store {
@@ -11,40 +12,130 @@ BookmarkTree::BookmarkTree(QObject* parent) : QAbstractItemModel(parent), select
 
 BookmarkTree::~BookmarkTree() = default;
 
+namespace {
+
+// A block's room when no reserve asked for more: small lists take little, large ones grow
+// in a few steps.
+constexpr std::size_t LeastBlock = 32;
+// The slots of the URL keys: 100 groups of 100.
+constexpr std::size_t UrlSlots = (MaxNumber + 1) * (MaxNumber + 1);
+
+bool FitsSlots(KeyNumbers key) {
+    return key.group >= 0 && key.group <= MaxNumber && key.url >= NoUrl && key.url <= MaxNumber;
+}
+
+} // namespace
+
+QString BookmarkNode::Key() const {
+    return groupNumber_ == OtherKey ? otherKey_ : KeyOfNumbers({groupNumber_, urlNumber_});
+}
+
 BookmarkNode* BookmarkTree::AddRoot(const QString& key, const QString& text, BookmarkId identity) {
     return Add(nullptr, key, text, identity);
 }
 
 BookmarkNode* BookmarkTree::AddChild(const QString& parentKey, const QString& key,
                                      const QString& text, BookmarkId identity) {
-    BookmarkNode* parent = byKey_.value(parentKey);
+    BookmarkNode* parent = Keyed(parentKey);
     if (parent == nullptr)
         return nullptr;
     return Add(parent, key, text, identity);
 }
 
-BookmarkNode* BookmarkTree::Add(BookmarkNode* parent, const QString& key, const QString& text,
-                                BookmarkId identity) {
-    if (byKey_.contains(key))
+BookmarkNode* BookmarkTree::AddGroup(int groupNumber, const QString& text, BookmarkId identity) {
+    return Add(nullptr, KeyNumbers{groupNumber, NoUrl}, text, identity);
+}
+
+BookmarkNode* BookmarkTree::AddUrl(int groupNumber, int urlNumber, const QString& text,
+                                   BookmarkId identity) {
+    if (!FitsSlots({groupNumber, urlNumber}) || urlNumber == NoUrl)
         return nullptr;
-    if (identity == NewBookmark || byId_.contains(identity))
+    BookmarkNode* parent = groupsByNumber_[groupNumber];
+    if (parent == nullptr)
+        return nullptr;
+    return Add(parent, KeyNumbers{groupNumber, urlNumber}, text, identity);
+}
+
+BookmarkNode* BookmarkTree::Add(BookmarkNode* parent, QStringView key, const QString& text,
+                                BookmarkId identity) {
+    if (const std::optional<KeyNumbers> numbers = NumbersOfKey(key))
+        return Add(parent, *numbers, text, identity);
+    const QString kept = key.toString();
+    if (byOtherKey_.contains(kept))
+        return nullptr;
+    BookmarkNode& node = Place(parent, text, identity);
+    node.otherKey_ = kept;
+    byOtherKey_.insert(kept, &node);
+    return &node;
+}
+
+BookmarkNode* BookmarkTree::Add(BookmarkNode* parent, KeyNumbers key, const QString& text,
+                                BookmarkId identity) {
+    if (!FitsSlots(key))
+        return nullptr;
+    BookmarkNode*& slot = SlotOf(key);
+    if (slot != nullptr)
+        return nullptr;
+    BookmarkNode& node = Place(parent, text, identity);
+    node.groupNumber_ = static_cast<qint8>(key.group);
+    node.urlNumber_ = static_cast<qint8>(key.url);
+    slot = &node;
+    return &node;
+}
+
+// Makes the node, unkeyed, and shows it last among its siblings.
+BookmarkNode& BookmarkTree::Place(BookmarkNode* parent, const QString& text, BookmarkId identity) {
+    if (identity == NewBookmark || byId_.Find(identity) != nullptr)
         identity = ++lastId_;
     std::vector<BookmarkNode*>& siblings = parent != nullptr ? parent->children_ : roots_;
     const int row = static_cast<int>(siblings.size());
     if (!rebuilding_)
         beginInsertRows(parent != nullptr ? IndexOf(*parent) : QModelIndex(), row, row);
-    auto node =
-        std::unique_ptr<BookmarkNode>(new BookmarkNode(key, OneLineText(text), identity, parent));
-    node->row_ = row;
-    node->index_ = Count() + 1;
-    BookmarkNode* added = node.get();
-    nodes_.push_back(std::move(node));
-    siblings.push_back(added);
-    byKey_.insert(key, added);
-    byId_.insert(identity, added);
+    if (blocks_.empty() || blocks_.back().size() == blocks_.back().capacity()) {
+        blocks_.emplace_back().reserve(std::max(LeastBlock, nodes_.size()));
+    }
+    BookmarkNode& node = blocks_.back().emplace_back(BookmarkNode::Pass(), identity, parent);
+    node.text_ = OneLineText(text);
+    node.row_ = row;
+    node.index_ = Count() + 1;
+    nodes_.push_back(&node);
+    siblings.push_back(&node);
+    byId_.Insert(&node);
     if (!rebuilding_)
         endInsertRows();
-    return added;
+    return node;
+}
+
+BookmarkNode* BookmarkTree::Keyed(QStringView key) const {
+    const std::optional<KeyNumbers> numbers = NumbersOfKey(key);
+    if (!numbers)
+        return byOtherKey_.value(key.toString());
+    if (numbers->url == NoUrl)
+        return groupsByNumber_[numbers->group];
+    return urlsByNumbers_.empty() ? nullptr : urlsByNumbers_[numbers->group * 100 + numbers->url];
+}
+
+BookmarkNode*& BookmarkTree::SlotOf(KeyNumbers key) {
+    if (key.url == NoUrl)
+        return groupsByNumber_[key.group];
+    if (urlsByNumbers_.empty())
+        urlsByNumbers_.resize(UrlSlots);
+    return urlsByNumbers_[key.group * 100 + key.url];
+}
+
+void BookmarkTree::Unindex(const BookmarkNode& node) {
+    if (node.groupNumber_ == BookmarkNode::OtherKey)
+        byOtherKey_.remove(node.otherKey_);
+    else
+        SlotOf({node.groupNumber_, node.urlNumber_}) = nullptr;
+    byId_.Remove(node.id_);
+}
+
+void BookmarkTree::FreeKeySlots() {
+    for (const BookmarkNode* node : nodes_) {
+        if (node->groupNumber_ != BookmarkNode::OtherKey)
+            SlotOf({node->groupNumber_, node->urlNumber_}) = nullptr;
+    }
 }
 
 void BookmarkTree::Remove(int index) {
@@ -63,14 +154,13 @@ void BookmarkTree::Remove(int index) {
         BookmarkNode* next = pending.back();
         pending.pop_back();
         removed.insert(next);
-        byKey_.remove(next->key_);
-        byId_.remove(next->id_);
+        Unindex(*next);
         pending.insert(pending.end(), next->children_.begin(), next->children_.end());
     }
     siblings.erase(siblings.begin() + row);
     for (std::size_t i = row; i < siblings.size(); ++i)
         siblings[i]->row_ = static_cast<int>(i);
-    std::erase_if(nodes_, [&](const auto& each) { return removed.contains(each.get()); });
+    std::erase_if(nodes_, [&](const BookmarkNode* each) { return removed.contains(each); });
     for (std::size_t i = 0; i < nodes_.size(); ++i)
         nodes_[i]->index_ = static_cast<int>(i) + 1;
 
@@ -81,10 +171,18 @@ void BookmarkTree::Remove(int index) {
 void BookmarkTree::Clear() {
     if (!rebuilding_)
         beginResetModel();
+    FreeKeySlots();
     roots_.clear();
-    byKey_.clear();
-    byId_.clear();
     nodes_.clear();
+    byOtherKey_.clear();
+    byId_.Clear();
+    if (!blocks_.empty()) {
+        std::swap(blocks_.front(),
+                  *std::max_element(blocks_.begin(), blocks_.end(),
+                                    [](auto& a, auto& b) { return a.capacity() < b.capacity(); }));
+        blocks_.resize(1);
+        blocks_.front().clear();
+    }
     if (!rebuilding_)
         endResetModel();
 }
@@ -92,18 +190,27 @@ void BookmarkTree::Clear() {
 void BookmarkTree::Reserve(int nodes, int roots) {
     nodes_.reserve(nodes);
     roots_.reserve(roots);
-    byKey_.reserve(nodes);
-    byId_.reserve(nodes);
+    byId_.Reserve(nodes);
+    const auto wanted = static_cast<std::size_t>(nodes);
+    if (blocks_.empty() || blocks_.back().capacity() - blocks_.back().size() < wanted) {
+        if (blocks_.empty() || !blocks_.back().empty())
+            blocks_.emplace_back();
+        blocks_.back().reserve(wanted);
+    }
+}
+
+void BookmarkTree::ReserveChildren(BookmarkNode& group, int children) {
+    group.children_.reserve(children);
 }
 
 BookmarkNode* BookmarkTree::Item(int index) const {
     if (index < 1 || index > Count())
         return nullptr;
-    return nodes_[index - 1].get();
+    return nodes_[index - 1];
 }
 
 BookmarkNode* BookmarkTree::Find(BookmarkId identity) const {
-    return byId_.value(identity);
+    return byId_.Find(identity);
 }
 
 BookmarkNode* BookmarkTree::FirstChild(const BookmarkNode& node) const {
@@ -133,10 +240,12 @@ void BookmarkTree::SetText(BookmarkNode& node, const QString& text) {
 }
 
 void BookmarkTree::ExchangeBookmarks(BookmarkNode& first, BookmarkNode& second) {
+    byId_.Remove(first.id_);
+    byId_.Remove(second.id_);
     std::swap(first.text_, second.text_);
     std::swap(first.id_, second.id_);
-    byId_.insert(first.id_, &first);
-    byId_.insert(second.id_, &second);
+    byId_.Insert(&first);
+    byId_.Insert(&second);
     TextChanged(first);
     TextChanged(second);
 }

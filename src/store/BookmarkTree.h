@@ -1,11 +1,13 @@
 #pragma once
 
 #include "store/BookmarkNode.h"
+#include "store/IdIndex.h"
+#include "store/Keys.h"
 
 #include <QAbstractItemModel>
 #include <QHash>
 #include <QItemSelectionModel>
-#include <memory>
+#include <array>
 #include <vector>
 
 namespace store {
@@ -28,12 +30,18 @@ public:
                           BookmarkId identity = NewBookmark);
     BookmarkNode* AddChild(const QString& parentKey, const QString& key, const QString& text,
                            BookmarkId identity = NewBookmark);
+    // The same by the numbers of the keys (GroupKey(groupNumber), and UrlKey of that and
+    // urlNumber), each 0 to 99: a rebuild makes no key text.
+    BookmarkNode* AddGroup(int groupNumber, const QString& text, BookmarkId identity = NewBookmark);
+    BookmarkNode* AddUrl(int groupNumber, int urlNumber, const QString& text,
+                         BookmarkId identity = NewBookmark);
     // Removes the node at the 1-based `index` with everything below it.
     void Remove(int index);
     void Clear();
     // Makes room for `nodes` nodes, `roots` of them at the root, so that a rebuild of a full
     // list grows none of the tree's tables step by step.
     void Reserve(int nodes, int roots);
+    void ReserveChildren(BookmarkNode& group, int children);
     int Count() const { return static_cast<int>(nodes_.size()); }
     // The node at the 1-based `index` in collection order, or null.
     BookmarkNode* Item(int index) const;
@@ -73,15 +81,33 @@ signals:
     void ExpansionChanged(const QModelIndex& index, bool expanded);
 
 private:
-    BookmarkNode* Add(BookmarkNode* parent, const QString& key, const QString& text,
+    BookmarkNode* Add(BookmarkNode* parent, QStringView key, const QString& text,
                       BookmarkId identity);
+    BookmarkNode* Add(BookmarkNode* parent, KeyNumbers key, const QString& text,
+                      BookmarkId identity);
+    BookmarkNode& Place(BookmarkNode* parent, const QString& text, BookmarkId identity);
+    BookmarkNode* Keyed(QStringView key) const;
+    BookmarkNode*& SlotOf(KeyNumbers key);
+    void Unindex(const BookmarkNode& node);
+    // Empties the slots of the keyed nodes, one by one: a tree that is filled again and again
+    // with a few nodes does not clear ten thousand.
+    void FreeKeySlots();
     void TextChanged(const BookmarkNode& node);
     const std::vector<BookmarkNode*>& SiblingsOf(const BookmarkNode& node) const;
 
-    std::vector<std::unique_ptr<BookmarkNode>> nodes_;
+    // The nodes live in blocks that are never moved, so a node keeps its address while it is in
+    // the tree; a clear keeps the largest block for the next fill. A removed node stays in its
+    // block until then, out of every index.
+    std::vector<std::vector<BookmarkNode>> blocks_;
+    // In collection order.
+    std::vector<BookmarkNode*> nodes_;
     std::vector<BookmarkNode*> roots_;
-    QHash<QString, BookmarkNode*> byKey_;
-    QHash<BookmarkId, BookmarkNode*> byId_;
+    // The nodes keyed in the program's own form, by the numbers of their keys: a group's at its
+    // number, a URL's at 100 times its group's number and its own.
+    std::array<BookmarkNode*, MaxNumber + 1> groupsByNumber_{};
+    std::vector<BookmarkNode*> urlsByNumbers_;
+    QHash<QString, BookmarkNode*> byOtherKey_;
+    IdIndex byId_;
     // Not reset by a clear, so that an identity of a bookmark that is gone never comes back.
     BookmarkId lastId_ = NewBookmark;
     QItemSelectionModel selection_;

@@ -17,6 +17,16 @@ inline constexpr int MaxNumber = 99;
 QString TwoDigit(int number);
 QString GroupKey(int groupNumber);
 QString UrlKey(const QString& groupKey, int urlNumber);
+// The numbers of a key of the program's own form: "ZU07" is group 7 and no URL (NoUrl),
+// "ZU07 12" is URL 12 of group 7. Other keys have none.
+inline constexpr int NoUrl = -1;
+struct KeyNumbers {
+    int group;
+    int url;
+};
+std::optional<KeyNumbers> NumbersOfKey(QStringView key);
+// The key of those numbers, each 0 to 99, made without an allocation.
+QString KeyOfNumbers(KeyNumbers numbers);
 // A key that contains a space is a URL key.
 bool IsUrlKey(QStringView key);
 // The text before the first space of a key: a URL's group key. A key without a space is

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <functional>
 #include <span>
+#include <utility>
 
 namespace store {
 namespace {
@@ -21,13 +22,25 @@ struct ReadLines {
     int notRead = 0;
 };
 
-// A saved line is read without the spaces at its end, so a text keeps none: not even those that
-// stood before characters that no text may hold, which would be lost only at the next start.
-QString KeptText(const QString& text) {
-    QString kept = OneLineText(text);
-    while (kept.endsWith(u' '))
-        kept.chop(1);
-    return kept;
+// The text of a read line, made in the line's own memory where nothing else holds the line: a
+// rebuild of a full list makes no second string for each of its ten thousand texts. The line is
+// used up then; a second group of the same key takes the text made. A saved line is read without
+// the spaces at its end, so a text keeps none: not even those that stood before characters that
+// no text may hold, which would be lost only at the next start.
+const QString& TextOf(WorkLine& line) {
+    if (line.keyLength < 0)
+        return line.text;
+    const QStringView fields = FindEntryFields(line.line)->text;
+    const qsizetype start = fields.data() - line.line.constData();
+    QString text = std::exchange(line.line, QString());
+    text.truncate(start + fields.size());
+    text.remove(0, start);
+    line.text = OneLineText(text);
+    text = QString();
+    while (line.text.endsWith(u' '))
+        line.text.chop(1);
+    line.keyLength = -1;
+    return line.text;
 }
 
 // The raw line at `row` and the bookmark it stands for.
@@ -41,35 +54,37 @@ int CountEntryLines(qsizetype from, qsizetype rows, const RawLineAt& rawLineAt) 
 }
 
 ReadLines ReadEntryLines(qsizetype rows, const RawLineAt& rawLineAt) {
-    ReadLines read;
+    ReadLines lines;
     // Room for a full list from the start: growing the vectors step by step would move ten
     // thousand lines, and touch fresh memory, several times over. Reading may stop early, so a
     // long file gets no more than that.
-    read.groups.reserve(std::min<qsizetype>(rows, MaxNumber));
-    read.urls.reserve(std::min<qsizetype>(rows, MaxNumber * MaxNumber));
+    lines.groups.reserve(std::min<qsizetype>(rows, MaxNumber));
+    lines.urls.reserve(std::min<qsizetype>(rows, MaxNumber * MaxNumber));
     for (qsizetype row = 0; row < rows; ++row) {
         auto [raw, identity] = rawLineAt(row);
-        std::optional<WorkLine> line = ToWorkLine(TrimSpaces(raw), identity);
-        if (!line) {
-            read.notRead = CountEntryLines(row, rows, rawLineAt);
+        QString line = TrimSpaces(raw);
+        const std::optional<EntryFields> fields = FindEntryFields(line);
+        if (!fields) {
+            lines.notRead = CountEntryLines(row, rows, rawLineAt);
             break;
         }
-        line->text = KeptText(line->text);
-        (IsUrlKey(line->Key()) ? read.urls : read.groups).push_back(std::move(*line));
+        // The text stays in the line until the tree takes it.
+        WorkLine read{std::move(line), fields->keyLength, {}, identity};
+        (IsUrlKey(read.Key()) ? lines.urls : lines.groups).push_back(std::move(read));
     }
-    SortWorkLines(read.groups);
-    SortWorkLines(read.urls);
-    return read;
+    SortWorkLines(lines.groups);
+    SortWorkLines(lines.urls);
+    return lines;
 }
 
 int Rebuild(BookmarkTree& tree, qsizetype rows, const RawLineAt& rawLineAt) {
     // The lines are copies, so the tree that they were read from can be cleared from here on.
-    const ReadLines read = ReadEntryLines(rows, rawLineAt);
+    ReadLines read = ReadEntryLines(rows, rawLineAt);
 
     // Views into the URL lines' own keys, which live as long as the lines: a rebuild of a full
     // list makes no copy of a key to find a URL's group.
-    QHash<QStringView, std::vector<const WorkLine*>> urlsByGroupPart;
-    for (const WorkLine& url : read.urls) {
+    QHash<QStringView, std::vector<WorkLine*>> urlsByGroupPart;
+    for (WorkLine& url : read.urls) {
         const QStringView key = url.Key();
         urlsByGroupPart[key.first(key.indexOf(u' '))].push_back(&url);
     }
@@ -81,7 +96,7 @@ int Rebuild(BookmarkTree& tree, qsizetype rows, const RawLineAt& rawLineAt) {
     const auto groupCount = std::min<std::size_t>(read.groups.size(), MaxNumber);
     // The URL lines that each group takes, counted first so that the tree makes room for all
     // of its nodes at once.
-    std::vector<std::span<const WorkLine* const>> urlsOfGroups(groupCount);
+    std::vector<std::span<WorkLine* const>> urlsOfGroups(groupCount);
     std::size_t nodeCount = groupCount;
     for (std::size_t index = 0; index < groupCount; ++index) {
         const auto found = urlsByGroupPart.constFind(read.groups[index].Key());
@@ -92,24 +107,22 @@ int Rebuild(BookmarkTree& tree, qsizetype rows, const RawLineAt& rawLineAt) {
         nodeCount += urlsOfGroups[index].size();
     }
 
-    std::vector<QString> groupKeys;
-    groupKeys.reserve(groupCount);
     tree.BeginRebuild();
     tree.Clear();
     tree.Reserve(static_cast<int>(nodeCount), static_cast<int>(groupCount));
     for (std::size_t index = 0; index < groupCount; ++index) {
-        const WorkLine& group = read.groups[index];
-        groupKeys.push_back(GroupKey(static_cast<int>(index) + 1));
-        tree.AddRoot(groupKeys.back(), group.text, group.identity);
+        WorkLine& group = read.groups[index];
+        BookmarkNode* added =
+            tree.AddGroup(static_cast<int>(index) + 1, TextOf(group), group.identity);
+        tree.ReserveChildren(*added, static_cast<int>(urlsOfGroups[index].size()));
     }
     // Every group first, then the URLs group by group: the collection order that a saved list
     // keeps.
     for (std::size_t index = 0; index < groupCount; ++index) {
-        const std::span<const WorkLine* const> urls = urlsOfGroups[index];
+        const std::span<WorkLine* const> urls = urlsOfGroups[index];
         for (std::size_t urlIndex = 0; urlIndex < urls.size(); ++urlIndex) {
-            tree.AddChild(groupKeys[index],
-                          UrlKey(groupKeys[index], static_cast<int>(urlIndex) + 1),
-                          urls[urlIndex]->text, urls[urlIndex]->identity);
+            tree.AddUrl(static_cast<int>(index) + 1, static_cast<int>(urlIndex) + 1,
+                        TextOf(*urls[urlIndex]), urls[urlIndex]->identity);
         }
     }
     tree.EndRebuild();
