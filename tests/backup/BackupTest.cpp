@@ -39,7 +39,6 @@ protected:
         Start();
     }
 
-    void Trigger(const char* action) const { Find<QAction>(action).trigger(); }
     QString PathOf(const char* name) const { return folder.filePath(S(name)); }
     QString UrlBar() const { return Find<QLineEdit>("Text1").text(); }
     bool AnyExpanded() const {
@@ -216,7 +215,7 @@ TEST_F(RestoreOverAnUnreadableList, TheRestoredListIsWrittenAtExit) {
     Start();
     fileDialog.nextAnswer = folder.filePath(S("Addr-saved.dat"));
 
-    Find<QAction>("f_restore").trigger();
+    Trigger("f_restore");
     ASSERT_TRUE(QDir(folder.path()).rmdir(S("AddressList.dat")));
     form->close();
 
@@ -235,7 +234,7 @@ TEST_F(RestoreOverAnUnreadableList, TheRestoredListIsWrittenAtOnceOverTheFile) {
     ASSERT_EQ(form->windowTitle(), S("Tarnwick - the list can't be read"));
     fileDialog.nextAnswer = folder.filePath(S("Addr-saved.dat"));
 
-    Find<QAction>("f_restore").trigger();
+    Trigger("f_restore");
 
     EXPECT_TRUE(QTest::qWaitFor([&] { return form->windowTitle() == S("Addr-saved.dat"); }, 3000))
         << form->windowTitle().toStdString();

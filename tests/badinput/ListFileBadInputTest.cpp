@@ -22,6 +22,7 @@ using namespace Qt::StringLiterals;
 using namespace std::string_view_literals;
 using store::BookmarkTree;
 using support::KeyedTexts;
+using support::Scrambled;
 
 constexpr qsizetype TenMegabytes = 10 * 1024 * 1024;
 constexpr qsizetype OneMegabyte = 1024 * 1024;
@@ -31,12 +32,6 @@ constexpr qint64 LoadLimitMs = 60'000;
 
 QByteArray Bytes(std::string_view text) {
     return QByteArray(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-QByteArray Scrambled(QByteArray plain) {
-    for (char& byte : plain)
-        byte = static_cast<char>(byte ^ store::ListFileScrambleKey);
-    return plain;
 }
 
 class BadListFile : public testing::Test {

@@ -44,7 +44,7 @@ public:
                 Tree().Select(*Tree().Item(index));
         }
     }
-    void Trigger(const char* action) const { Find<QAction>(action).trigger(); }
+    using Form1Fixture::Trigger;
     Form2& Dialog() const {
         Form2* dialog = form->Commands().Dialog().Loaded();
         if (dialog == nullptr)

@@ -1,6 +1,5 @@
 #include "editing/Form2.h"
 #include "store/Keys.h"
-#include "support/DialogDriving.h"
 #include "support/Form1Fixture.h"
 #include "support/ListFiles.h"
 #include "support/Printing.h"
@@ -30,19 +29,6 @@ protected:
     }
 
     store::BookmarkTree& Tree() const { return form->Bookmarks(); }
-    void Select(int index) const { Tree().Select(*Tree().Item(index)); }
-    void Trigger(const char* action) const { Find<QAction>(action).trigger(); }
-    void WhileWaiting(const char* action, const std::function<void(Form2&)>& inside) const {
-        support::WhileDialogWaits(
-            form->Commands(), [&] { Trigger(action); }, inside);
-    }
-    void TypeAndOk(const char* action, const char* name, const char* url = "") const {
-        WhileWaiting(action, [&](Form2& dialog) {
-            dialog.NameField().setText(S(name));
-            dialog.UrlField().setText(S(url));
-            QTest::mouseClick(&dialog.OkButton(), Qt::LeftButton);
-        });
-    }
     QString UrlBar() const { return Find<QLineEdit>("Text1").text(); }
 };
 

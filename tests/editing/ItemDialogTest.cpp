@@ -2,7 +2,6 @@
 #include "editing/Form2.h"
 #include "platform/forms/Twips.h"
 #include "store/Keys.h"
-#include "support/DialogDriving.h"
 #include "support/Focus.h"
 #include "support/Form1Fixture.h"
 #include "support/ListFiles.h"
@@ -33,12 +32,6 @@ protected:
         Start();
     }
 
-    void Select(int index) const { form->Bookmarks().Select(*form->Bookmarks().Item(index)); }
-    void Trigger(const char* action) const { Find<QAction>(action).trigger(); }
-    void WhileWaiting(const char* action, const std::function<void(Form2&)>& inside) const {
-        support::WhileDialogWaits(
-            form->Commands(), [&] { Trigger(action); }, inside);
-    }
     Form2* Dialog() const { return form->Commands().Dialog().Loaded(); }
     bool Shows(const QWidget& control) const { return control.isVisibleTo(Dialog()); }
     // What the line under the URL field says, on one line or two.

@@ -2,7 +2,6 @@
 #include "editing/Form2.h"
 #include "help/AboutContent.h"
 #include "platform/forms/Twips.h"
-#include "support/DialogDriving.h"
 #include "support/Focus.h"
 #include "support/Form1Fixture.h"
 #include "support/Printing.h"
@@ -37,7 +36,7 @@ const QStringList ExpectedLines = {
     S(""), S("             E-mail :               support@tarnwick.example.com")};
 
 TEST_F(About, ShowsTheContactLabelsAndTheTextWithoutOkOrCancel) {
-    Find<QAction>("h_about").trigger();
+    Trigger("h_about");
 
     Form2* dialog = Dialog();
     ASSERT_NE(dialog, nullptr);
@@ -60,7 +59,7 @@ TEST_F(About, ShowsTheContactLabelsAndTheTextWithoutOkOrCancel) {
 
 // The contact labels read as one line between the title and the e-mail address.
 TEST_F(About, TheContactLabelsStandBetweenTheTitleAndTheEmailAddress) {
-    Find<QAction>("h_about").trigger();
+    Trigger("h_about");
     Form2* dialog = Dialog();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !dialog->PrintedLines().isEmpty(); }, 2000));
 
@@ -75,7 +74,7 @@ TEST_F(About, TheContactLabelsStandBetweenTheTitleAndTheEmailAddress) {
 }
 
 TEST_F(About, EachActivationPrintsTheTextOnceOnAClearedSurface) {
-    Find<QAction>("h_about").trigger();
+    Trigger("h_about");
     Form2* dialog = Dialog();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !dialog->PrintedLines().isEmpty(); }, 2000));
 
@@ -87,7 +86,7 @@ TEST_F(About, EachActivationPrintsTheTextOnceOnAClearedSurface) {
 }
 
 TEST_F(About, TheLinkOpensTheMakersAddressAndTheDialogStays) {
-    Find<QAction>("h_about").trigger();
+    Trigger("h_about");
     Form2* dialog = Dialog();
 
     QTest::mouseClick(&dialog->LinkLabel(), Qt::LeftButton);
@@ -98,16 +97,14 @@ TEST_F(About, TheLinkOpensTheMakersAddressAndTheDialogStays) {
 
 TEST_F(About, ChosenWhileAddGroupWaitsItTakesTheDialogOverAndNothingIsAdded) {
     const int before = form->Bookmarks().Count();
-    support::WhileDialogWaits(
-        form->Commands(), [&] { Find<QAction>("e_addgroup").trigger(); },
-        [&](Form2& dialog) {
-            dialog.NameField().setText(S("Unwanted"));
-            Find<QAction>("h_about").trigger();
-            EXPECT_EQ(Dialog(), &dialog);
-            EXPECT_TRUE(Module1::AboutMode());
-            EXPECT_FALSE(Module1::AddGroupMode());
-            dialog.close();
-        });
+    WhileWaiting("e_addgroup", [&](Form2& dialog) {
+        dialog.NameField().setText(S("Unwanted"));
+        Trigger("h_about");
+        EXPECT_EQ(Dialog(), &dialog);
+        EXPECT_TRUE(Module1::AboutMode());
+        EXPECT_FALSE(Module1::AddGroupMode());
+        dialog.close();
+    });
 
     EXPECT_EQ(form->Bookmarks().Count(), before);
     EXPECT_FALSE(Module1::AboutMode());

@@ -17,7 +17,7 @@ using HelpCommand = Form1Fixture;
 TEST_F(HelpCommand, TheMenuItemAndF1StartTheHelpViewerCommandLine) {
     Start();
 
-    Find<QAction>("h_help").trigger();
+    Trigger("h_help");
     QTest::keyClick(form.get(), Qt::Key_F1);
 
     EXPECT_EQ(starter.started, QStringList(2, S("hh.exe help.chm")));
@@ -28,7 +28,7 @@ TEST_F(HelpCommand, TheCommandLineDoesNotDependOnTheCurrentFolder) {
     const QString before = QDir::currentPath();
     ASSERT_TRUE(QDir::setCurrent(QDir::tempPath()));
 
-    Find<QAction>("h_help").trigger();
+    Trigger("h_help");
 
     QDir::setCurrent(before);
     EXPECT_EQ(starter.started, QStringList{S("hh.exe help.chm")});

@@ -6,7 +6,6 @@
 #include "import/Form3.h"
 #include "platform/forms/Twips.h"
 #include "store/Keys.h"
-#include "support/DialogDriving.h"
 #include "support/FirefoxProfile.h"
 #include "support/Form1Fixture.h"
 #include "support/ListFiles.h"
@@ -37,8 +36,7 @@ class PickListWindow : public Form1Fixture {
 protected:
     // Runs `inside` while Add URL waits for the item dialog.
     void WhileAddingAUrl(const std::function<void(Form2&)>& inside) const {
-        support::WhileDialogWaits(
-            form->Commands(), [&] { Find<QAction>("e_addURL").trigger(); }, inside);
+        WhileWaiting("e_addURL", inside);
     }
     Form3* Window() const { return form->Picks().Loaded(); }
     QStringList Entries() const {
@@ -78,7 +76,7 @@ protected:
             {S("C:\\IEXPLORE.EXE"), std::nullopt},
         };
         Start();
-        form->Bookmarks().Select(*form->Bookmarks().Item(1));
+        Select(1);
     }
 
     void AddShortcut(const char* name, const char* url) const {
@@ -258,7 +256,7 @@ TEST_F(PickList, ClosesWithTheDialogAndWithTheMainWindow) {
         EXPECT_EQ(Window(), nullptr);
         EXPECT_EQ(form->Commands().Dialog().Loaded(), &dialog);
         QTest::mouseClick(&dialog.BrowserButton(), Qt::LeftButton);
-        Find<QAction>("f_exit").trigger();
+        Trigger("f_exit");
         EXPECT_EQ(Window(), nullptr);
     });
 }
@@ -328,7 +326,7 @@ protected:
                             "[Desktop Entry]\nType=Link\nName=Docs\nURL=https://docs.example/\n");
         WriteList({store::EntryLine(S("ZU01"), S("News"))});
         Start(real);
-        form->Bookmarks().Select(*form->Bookmarks().Item(1));
+        Select(1);
     }
     void TearDown() override {
         if (savedConfigHome)

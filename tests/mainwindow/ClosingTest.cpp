@@ -43,7 +43,7 @@ TEST_F(Closing, ExitWritesTheChangedTreeOnce) {
     form->Bookmarks().SetText(*form->Bookmarks().Item(1), S("Changed"));
     QSignalSpy unloaded(form.get(), &mainwindow::Form1::Unloaded);
 
-    Find<QAction>("f_exit").trigger();
+    Trigger("f_exit");
 
     EXPECT_EQ(unloaded.count(), 1);
     EXPECT_EQ(store::ReadListLines(ListPath()), (QStringList{Line("ZU01", "Changed"), S("")}));

@@ -36,7 +36,7 @@ TEST_F(DoubleClick, IsOneClickForEveryControlThatReactsToClicks) {
          [this] { return !Module1::Collapsed && std::abs(OuterHeight() - 3690) <= OnePixel; }},
         {"the About link",
          [this]() -> QWidget& {
-             Find<QAction>("h_about").trigger();
+             Trigger("h_about");
              return form->Commands().Dialog().Loaded()->LinkLabel();
          },
          [this] { return shell.opened == QStringList{help::MakerAddress}; }},

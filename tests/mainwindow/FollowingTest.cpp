@@ -1,5 +1,4 @@
 #include "editing/Form2.h"
-#include "support/DialogDriving.h"
 #include "support/Form1Fixture.h"
 #include "support/ListFiles.h"
 #include "support/Printing.h"
@@ -23,20 +22,18 @@ using Following = Form1Fixture;
 TEST_F(Following, ARenameWhoseDialogWasOpenDuringAReloadRenamesTheSelectedGroup) {
     WriteList({Line("ZU01", "News"), Line("ZU02", "Tools"), Line("ZU01 01", "A http://a/")});
     Start();
-    form->Bookmarks().Select(*form->Bookmarks().Item(2));
+    Select(2);
 
-    support::WhileDialogWaits(
-        form->Commands(), [&] { Find<QAction>("e_rename").trigger(); },
-        [&](editing::Form2& dialog) {
-            support::WriteListFileLines(ListPath() + S(".new"),
-                                        {Line("ZU01", "First"), Line("ZU02", "News"),
-                                         Line("ZU03", "Tools"), Line("ZU02 01", "A http://a/")});
-            ASSERT_TRUE(QFile::remove(ListPath()));
-            ASSERT_TRUE(QFile::rename(ListPath() + S(".new"), ListPath()));
-            ASSERT_TRUE(QTest::qWaitFor([&] { return form->Bookmarks().Count() == 4; }));
-            dialog.NameField().setText(S("Renamed"));
-            QTest::mouseClick(&dialog.OkButton(), Qt::LeftButton);
-        });
+    WhileWaiting("e_rename", [&](editing::Form2& dialog) {
+        support::WriteListFileLines(ListPath() + S(".new"),
+                                    {Line("ZU01", "First"), Line("ZU02", "News"),
+                                     Line("ZU03", "Tools"), Line("ZU02 01", "A http://a/")});
+        ASSERT_TRUE(QFile::remove(ListPath()));
+        ASSERT_TRUE(QFile::rename(ListPath() + S(".new"), ListPath()));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return form->Bookmarks().Count() == 4; }));
+        dialog.NameField().setText(S("Renamed"));
+        QTest::mouseClick(&dialog.OkButton(), Qt::LeftButton);
+    });
 
     EXPECT_EQ(support::NodesOf(form->Bookmarks()),
               (support::KeyedTexts{{S("ZU01"), S("First")},

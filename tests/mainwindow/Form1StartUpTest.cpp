@@ -174,7 +174,7 @@ TEST_F(Layout, ComesBackToTheTopRightFromTheItemDialogOrThePickListWindowOnly) {
     } cases[] = {
         {"the item dialog",
          [this] {
-             Find<QAction>("h_about").trigger();
+             Trigger("h_about");
              ASSERT_TRUE(GiveFocus(*form->Commands().Dialog().Loaded()));
          },
          true},
@@ -184,8 +184,8 @@ TEST_F(Layout, ComesBackToTheTopRightFromTheItemDialogOrThePickListWindowOnly) {
              ASSERT_TRUE(GiveFocus(*form->Picks().Loaded()));
          },
          true},
-        {"the Backup file dialog", [this] { Find<QAction>("f_backup").trigger(); }, false},
-        {"the Restore file dialog", [this] { Find<QAction>("f_restore").trigger(); }, false},
+        {"the Backup file dialog", [this] { Trigger("f_backup"); }, false},
+        {"the Restore file dialog", [this] { Trigger("f_restore"); }, false},
     };
     for (const auto& row : cases) {
         form.reset();

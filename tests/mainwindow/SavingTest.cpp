@@ -1,7 +1,6 @@
 #include "common/Module1.h"
 #include "editing/Form2.h"
 #include "store/ListFile.h"
-#include "support/DialogDriving.h"
 #include "support/FileRights.h"
 #include "support/Form1Fixture.h"
 #include "support/ListFiles.h"
@@ -20,16 +19,6 @@ using support::S;
 
 class Saving : public Form1Fixture {
 protected:
-    void Trigger(const char* action) const { Find<QAction>(action).trigger(); }
-    void TypeAndOk(const char* action, const char* name, const char* url = "") const {
-        support::WhileDialogWaits(
-            form->Commands(), [&] { Trigger(action); },
-            [&](editing::Form2& dialog) {
-                dialog.NameField().setText(S(name));
-                dialog.UrlField().setText(S(url));
-                QTest::mouseClick(&dialog.OkButton(), Qt::LeftButton);
-            });
-    }
     QStringList LinesOfTree() const { return support::SavedLinesOf(form->Bookmarks()); }
 };
 
@@ -57,7 +46,7 @@ TEST_F(Saving, EveryCommandThatChangesTheTreeWritesTheList) {
         Module1::Reset();
         WriteList(start);
         Start();
-        form->Bookmarks().Select(*form->Bookmarks().Item(1));
+        Select(1);
         const QStringList before = LinesOfTree();
 
         command();

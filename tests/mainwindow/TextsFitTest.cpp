@@ -8,7 +8,6 @@
 #include "import/Form3.h"
 #include "import/PickList.h"
 #include "platform/forms/ProgramFont.h"
-#include "support/DialogDriving.h"
 #include "support/Form1Fixture.h"
 #include "support/Text.h"
 
@@ -125,13 +124,7 @@ protected:
         Start();
     }
 
-    void Select(int index) const { form->Bookmarks().Select(*form->Bookmarks().Item(index)); }
     Form2* Dialog() const { return form->Commands().Dialog().Loaded(); }
-
-    void WhileWaiting(const char* action, const std::function<void(Form2&)>& inside) const {
-        support::WhileDialogWaits(
-            form->Commands(), [&] { Find<QAction>(action).trigger(); }, inside);
-    }
 };
 
 // The dialog prints when the window system has activated it.

@@ -2,7 +2,6 @@
 #include "platform/SessionEnd.h"
 #include "store/ListBackups.h"
 #include "store/ListFile.h"
-#include "support/DialogDriving.h"
 #include "support/FileRights.h"
 #include "support/Form1Fixture.h"
 #include "support/ListFiles.h"
@@ -40,14 +39,6 @@ protected:
             .setPermissions(QFileDevice::ReadOwner | QFileDevice::ExeOwner |
                             (writable ? QFileDevice::WriteOwner : QFileDevice::Permissions()));
     }
-    void AddGroup(const char* name) const {
-        support::WhileDialogWaits(
-            form->Commands(), [&] { Find<QAction>("e_addgroup").trigger(); },
-            [&](editing::Form2& dialog) {
-                dialog.NameField().setText(S(name));
-                QTest::mouseClick(&dialog.OkButton(), Qt::LeftButton);
-            });
-    }
     QStringList LinesOfTree() const { return support::SavedLinesOf(form->Bookmarks()); }
 };
 
@@ -55,7 +46,7 @@ TEST_F(UnsavedList, TheCaptionSaysThatTheListIsNotSavedAndWhyUntilItIs) {
     WithoutFileModeOverride asAnyUser;
     SetFolderWritable(false);
 
-    AddGroup("Added");
+    TypeAndOk("e_addgroup", "Added");
     EXPECT_TRUE(QTest::qWaitFor(
         [&] { return form->windowTitle() == S("Tarnwick - not saved: Permission denied"); }));
 
@@ -68,10 +59,10 @@ TEST_F(UnsavedList, AnExitWithChangesThatCouldNotBeSavedAsksWhereToSaveThem) {
     WithoutFileModeOverride asAnyUser;
     const QString elsewhere = folder.filePath(S("data/Elsewhere.dat"));
     SetFolderWritable(false);
-    AddGroup("Added");
+    TypeAndOk("e_addgroup", "Added");
     fileDialog.nextAnswer = elsewhere;
 
-    Find<QAction>("f_exit").trigger();
+    Trigger("f_exit");
 
     ASSERT_EQ(fileDialog.purposes, QStringList{S("save")});
     EXPECT_TRUE(fileDialog.requests.front().caption.contains(S("not saved: Permission denied")));
@@ -84,7 +75,7 @@ TEST_F(UnsavedList, AnExitWithChangesThatCouldNotBeSavedAsksWhereToSaveThem) {
 TEST_F(UnsavedList, ATerminationSignalKeepsTheChangesInTheBackupsFolder) {
     WithoutFileModeOverride asAnyUser;
     SetFolderWritable(false);
-    AddGroup("Added");
+    TypeAndOk("e_addgroup", "Added");
     platform::SessionEnd session;
     mainwindow::FollowSession(*form, session);
     QSignalSpy unloaded(form.get(), &mainwindow::Form1::Unloaded);
@@ -104,7 +95,7 @@ TEST_F(UnsavedList, AnExitWithNothingUnsavedAsksNothing) {
     WithoutFileModeOverride asAnyUser;
     SetFolderWritable(false);
 
-    Find<QAction>("f_exit").trigger();
+    Trigger("f_exit");
 
     EXPECT_TRUE(fileDialog.purposes.isEmpty());
     SetFolderWritable(true);

@@ -17,12 +17,7 @@ using support::S;
 
 using store::BookmarkTree;
 using support::KeyedTexts;
-
-QByteArray Scrambled(QByteArray plain) {
-    for (char& byte : plain)
-        byte = static_cast<char>(byte ^ store::ListFileScrambleKey);
-    return plain;
-}
+using support::Scrambled;
 
 class ListFile : public testing::Test {
 protected:

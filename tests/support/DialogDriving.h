@@ -14,7 +14,10 @@ namespace support {
 inline void WhileDialogWaits(editing::EditCommands& commands, const std::function<void()>& open,
                              const std::function<void(editing::Form2&)>& inside) {
     bool ran = false;
-    QTimer::singleShot(0, [&] {
+    // A timer of this call's own: if the command does not wait, it goes with the call unfired.
+    QTimer look;
+    look.setSingleShot(true);
+    QObject::connect(&look, &QTimer::timeout, [&] {
         ran = true;
         if (editing::Form2* dialog = commands.Dialog().Loaded())
             inside(*dialog);
@@ -22,6 +25,7 @@ inline void WhileDialogWaits(editing::EditCommands& commands, const std::functio
             ADD_FAILURE() << "the command did not open the item dialog";
         commands.Dialog().Unload();
     });
+    look.start(0);
     open();
     EXPECT_TRUE(ran) << "the command did not wait";
 }

@@ -1,11 +1,17 @@
 #include "support/Form1Fixture.h"
 
 #include "common/Module1.h"
+#include "editing/Form2.h"
 #include "mainwindow/BookmarkTreeView.h"
 #include "platform/forms/Twips.h"
+#include "support/DialogDriving.h"
 #include "support/ListFiles.h"
+#include "support/Text.h"
 
+#include <QAction>
 #include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QTest>
 #include <QTreeView>
 
@@ -41,6 +47,28 @@ mainwindow::Form1& Form1Fixture::Start(platform::Services& with) {
     form->show();
     EXPECT_TRUE(QTest::qWaitForWindowExposed(form.get()));
     return *form;
+}
+
+void Form1Fixture::Select(int index) const {
+    form->Bookmarks().Select(*form->Bookmarks().Item(index));
+}
+
+void Form1Fixture::Trigger(const char* action) const {
+    Find<QAction>(action).trigger();
+}
+
+void Form1Fixture::WhileWaiting(const char* action,
+                                const std::function<void(editing::Form2&)>& inside) const {
+    support::WhileDialogWaits(
+        form->Commands(), [&] { Trigger(action); }, inside);
+}
+
+void Form1Fixture::TypeAndOk(const char* action, const char* name, const char* url) const {
+    WhileWaiting(action, [&](editing::Form2& dialog) {
+        dialog.NameField().setText(support::S(name));
+        dialog.UrlField().setText(support::S(url));
+        QTest::mouseClick(&dialog.OkButton(), Qt::LeftButton);
+    });
 }
 
 void Form1Fixture::ClickPicture() const {

@@ -8,9 +8,13 @@
 #include "support/FakeShell.h"
 
 #include <QTemporaryDir>
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 
+namespace editing {
+class Form2;
+}
 namespace store {
 class BookmarkNode;
 }
@@ -33,6 +37,15 @@ protected:
             throw std::runtime_error(std::string("no widget ") + name);
         return *found;
     }
+
+    // Selects the tree's node at 1-based `index`.
+    void Select(int index) const;
+    // Triggers the menu action named `action`, as its menu item or shortcut does.
+    void Trigger(const char* action) const;
+    // Runs `inside` while the command of `action` waits for the item dialog; see WhileDialogWaits.
+    void WhileWaiting(const char* action, const std::function<void(editing::Form2&)>& inside) const;
+    // Fills the item dialog that `action` opens and clicks OK.
+    void TypeAndOk(const char* action, const char* name, const char* url = "") const;
 
     void ClickPicture() const;
     void ClickNode(const store::BookmarkNode& node, Qt::MouseButton button = Qt::LeftButton,

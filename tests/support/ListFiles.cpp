@@ -16,6 +16,12 @@ void WriteListFileLines(const QString& path, const QStringList& lines) {
     WriteBytes(path, store::ScrambledListBytes(text));
 }
 
+QByteArray Scrambled(QByteArray plain) {
+    for (char& byte : plain)
+        byte = static_cast<char>(byte ^ store::ListFileScrambleKey);
+    return plain;
+}
+
 void WriteBytes(const QString& path, const QByteArray& bytes) {
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << path.toStdString();

@@ -16,6 +16,8 @@ using KeyedTexts = std::vector<std::pair<QString, QString>>;
 
 // Writes a file in the list-file format holding exactly these lines, each ended by CR LF.
 void WriteListFileLines(const QString& path, const QStringList& lines);
+// The bytes of a list file that holds these plain bytes, whatever they are.
+QByteArray Scrambled(QByteArray plain);
 void WriteBytes(const QString& path, const QByteArray& bytes);
 QByteArray ReadBytes(const QString& path);
 
