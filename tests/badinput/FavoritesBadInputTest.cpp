@@ -1,8 +1,9 @@
-// Favorites trees that no browser leaves: thousands of shortcuts, names in many scripts, and
-// shortcut files that are empty, binary, without a section or far too long. The scan gives the
+// Favorites trees that no browser leaves: more shortcuts than a list holds, names in many scripts,
+// and shortcut files that are empty, binary, without a section or far too long. The scan gives the
 // entries that the reading rules give and goes on past what it can't read.
 // (A link loop and a folder that can't be read are in tests/import/FavoritesScanTest.cpp.)
 #include "import/FavoritesScan.h"
+#include "store/Keys.h"
 #include "support/ListFiles.h"
 #include "support/Printing.h"
 
@@ -46,12 +47,15 @@ protected:
     const QString root = temp.filePath(u"Favorites"_s);
 };
 
-TEST_F(BadFavorites, TenThousandShortcutsInAHundredFoldersAreAllListed) {
+// The scan has no limit of its own: more folders than a list has groups, and more shortcuts in a
+// folder than a group has URLs, are all listed, for the pick list to choose from.
+TEST_F(BadFavorites, MoreShortcutsAndFoldersThanAListHoldsAreAllListed) {
     QStringList expected;
-    for (int folder = 0; folder < 100; ++folder) {
+    for (int folder = 0; folder <= store::MaxNumber + 1; ++folder) {
         const QString folderName = u"Folder %1"_s.arg(folder, 3, 10, QChar(u'0'));
         ASSERT_TRUE(QDir().mkpath(Path(folderName)));
-        for (int shortcut = 0; shortcut < 100; ++shortcut) {
+        const int shortcuts = folder == 0 ? store::MaxNumber + 2 : 1;
+        for (int shortcut = 0; shortcut < shortcuts; ++shortcut) {
             const QString name = u"Site %1"_s.arg(shortcut, 3, 10, QChar(u'0'));
             const QString address = u"http://site.example/%1/%2"_s.arg(folder).arg(shortcut);
             Write(folderName + u'/' + name + u".url"_s, Shortcut(address.toLatin1()));

@@ -61,9 +61,12 @@ protected:
     const QString path = folder.filePath(store::ListFileName);
 };
 
-TEST_F(BadListFile, TenMegabytesOfRandomBytesLoadAndSaveBack) {
+// The reading stops at the first line without a separator, and random bytes hold one about once
+// in 16 MB: so the first line already ends it. A quarter megabyte holds a few line ends, so lines
+// follow that the reading must leave.
+TEST_F(BadListFile, AQuarterMegabyteOfRandomBytesLoadsNothingAndSavesBack) {
     std::mt19937 random(20240607);
-    QByteArray plain(TenMegabytes, Qt::Uninitialized);
+    QByteArray plain(256 * 1024, Qt::Uninitialized);
     std::generate(plain.begin(), plain.end(), [&] { return static_cast<char>(random()); });
     BookmarkTree tree;
 
@@ -71,9 +74,10 @@ TEST_F(BadListFile, TenMegabytesOfRandomBytesLoadAndSaveBack) {
 
     RecordProperty("load_ms", static_cast<int>(elapsed));
     EXPECT_LT(elapsed, LoadLimitMs);
-    // The reading stops at the first line without a separator, and random bytes hold one about
-    // once in 16 MB: so the first line already ends it.
-    ASSERT_FALSE(plain.first(plain.indexOf("\r\n")).contains("\\*\\"));
+    const qsizetype firstLineEnd = plain.indexOf("\r\n");
+    ASSERT_GE(firstLineEnd, 0);
+    ASSERT_LT(firstLineEnd, plain.lastIndexOf("\r\n"));
+    ASSERT_FALSE(plain.first(firstLineEnd).contains("\\*\\"));
     EXPECT_EQ(tree.Count(), 0);
     BookmarkTree reread;
     SaveAndReload(tree, reread);

@@ -23,14 +23,17 @@ store::BookmarkFolder Folder(const char* name, int count, const char* url = "htt
     return folder;
 }
 
-// Every key and text of a full list, with the characters that HTML escapes and some that the
-// ANSI code page can't hold, comes back from the bookmarks file.
-TEST(BookmarkPlacement, AFullListGoesThroughTheBookmarksFileAndComesBackWhole) {
+// Every key and text of a list, with the characters that HTML escapes and some that the ANSI code
+// page can't hold, comes back from the bookmarks file. (That 99 groups of 99 fit is the test of
+// the limits below.)
+TEST(BookmarkPlacement, AListGoesThroughTheBookmarksFileAndComesBackWhole) {
+    constexpr int Groups = 3;
+    constexpr int UrlsInAGroup = 3;
     QStringList lines;
-    for (int group = 1; group <= store::MaxNumber; ++group) {
+    for (int group = 1; group <= Groups; ++group) {
         const QString groupKey = store::GroupKey(group);
         lines.append(store::EntryLine(groupKey, S("G&<\"%1\">\u65e5").arg(group)));
-        for (int url = 1; url <= store::MaxNumber; ++url) {
+        for (int url = 1; url <= UrlsInAGroup; ++url) {
             lines.append(store::EntryLine(
                 store::UrlKey(groupKey, url),
                 S("s'%1&amp; http://x.example/?g=%2&u=%1#<a>").arg(url).arg(group)));
