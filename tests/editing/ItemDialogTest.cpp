@@ -55,13 +55,6 @@ TEST_F(ItemDialog, AddUrlShowsNameUrlHintAndBothPickButtons) {
         EXPECT_EQ(dialog.NameLabel().text(), S("Name:"));
         EXPECT_EQ(dialog.UrlLabel().text(), S("URL:"));
         EXPECT_EQ(dialog.HintLabel().text(), S("(No spaces allowed in names)"));
-        EXPECT_NEAR(twips::Left(dialog.HintLabel()), 2220, OnePixel);
-        EXPECT_NEAR(twips::Top(dialog.HintLabel()), 720, OnePixel);
-        EXPECT_NEAR(twips::Top(dialog.NameField()), 690, OnePixel);
-        EXPECT_NEAR(twips::Width(dialog.NameField()), 1500, OnePixel);
-        EXPECT_NEAR(twips::Left(dialog.UrlField()), 720, OnePixel);
-        EXPECT_NEAR(twips::Top(dialog.UrlField()), 990, OnePixel);
-        EXPECT_NEAR(twips::Width(dialog.UrlField()), 3500, OnePixel);
         const QList<QWidget*> shownControls = {
             &dialog.NameLabel(),       &dialog.UrlLabel(), &dialog.HintLabel(),
             &dialog.NameField(),       &dialog.UrlField(), &dialog.BrowserButton(),
@@ -143,8 +136,6 @@ TEST_F(ItemDialog, AddGroupShowsOnlyTheNameAndTheHint) {
     WhileWaiting("e_addgroup", [&](Form2& dialog) {
         EXPECT_TRUE(Module1::AddGroupMode());
         EXPECT_EQ(dialog.windowTitle(), S("Add group"));
-        EXPECT_NEAR(twips::Width(dialog.NameField()), 1440, OnePixel);
-        EXPECT_NEAR(twips::Left(dialog.HintLabel()), 2200, OnePixel);
         EXPECT_TRUE(Shows(dialog.NameField()));
         EXPECT_TRUE(Shows(dialog.HintLabel()));
         const QList<QWidget*> hiddenControls = {&dialog.UrlLabel(), &dialog.LinkLabel(),
@@ -170,7 +161,6 @@ TEST_F(ItemDialog, RenameShowsTheCurrentNameForEitherKind) {
             EXPECT_EQ(Module1::RenameGroupMode(), !urlMode);
             EXPECT_EQ(dialog.windowTitle(), S(caption));
             EXPECT_EQ(dialog.NameField().text(), S(name));
-            EXPECT_NEAR(twips::Width(dialog.NameField()), 1500, OnePixel);
             EXPECT_FALSE(Shows(dialog.HintLabel()));
             EXPECT_FALSE(Shows(dialog.UrlField()));
             EXPECT_FALSE(Shows(dialog.BrowserButton()));

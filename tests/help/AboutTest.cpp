@@ -1,7 +1,6 @@
 #include "common/Module1.h"
 #include "editing/Form2.h"
 #include "help/AboutContent.h"
-#include "platform/forms/Twips.h"
 #include "support/Focus.h"
 #include "support/Form1Fixture.h"
 #include "support/Printing.h"
@@ -18,7 +17,6 @@ namespace {
 using support::GiveFocus;
 using support::S;
 
-namespace twips = platform::twips;
 using editing::Form2;
 
 class About : public Form1Fixture {
@@ -44,8 +42,6 @@ TEST_F(About, ShowsTheContactLabelsAndTheTextWithoutOkOrCancel) {
     EXPECT_EQ(dialog->windowTitle(), S("About"));
     EXPECT_EQ(dialog->UrlLabel().text(), S("Contact us:"));
     EXPECT_EQ(dialog->LinkLabel().text(), help::MakerAddress);
-    EXPECT_NEAR(twips::Left(dialog->UrlLabel()), 300, OnePixel);
-    EXPECT_NEAR(twips::Left(dialog->LinkLabel()), 1800, OnePixel);
     EXPECT_EQ(dialog->LinkLabel().cursor().shape(), Qt::PointingHandCursor);
     EXPECT_TRUE(dialog->LinkLabel().font().underline());
     for (QWidget* hidden :

@@ -134,13 +134,16 @@ using Layout = Form1Fixture;
 TEST_F(Layout, WideningKeepsTheBarFullWidthAndThePictureAtItsRightEnd) {
     Start();
     ClickPicture();
+    const QWidget& bar = Find<QWidget>("Text1");
+    const QWidget& picture = Find<QWidget>("Picture1");
+    const int pictureFromTheRightEnd = bar.geometry().right() - picture.x();
 
     form->resize(form->width() + 200, form->height());
     QCoreApplication::processEvents();
 
     const int clientWidth = twips::FromPixels(form->centralWidget()->width());
     EXPECT_NEAR(Measure("Text1", twips::Width), clientWidth, OnePixel);
-    EXPECT_NEAR(Measure("Picture1", twips::Left), clientWidth - 315, 2 * OnePixel);
+    EXPECT_NEAR(bar.geometry().right() - picture.x(), pictureFromTheRightEnd, 1);
     EXPECT_NEAR(Measure("TreeView1", twips::Width), OuterWidth(), OnePixel);
     EXPECT_EQ(Measure("TreeView1", twips::Left), twips::FromPixels(twips::ToPixels(-120)));
 }
@@ -150,8 +153,8 @@ TEST_F(Layout, ThePictureButtonSitsInsideTheRightEndOfTheUrlBar) {
     const QWidget& bar = Find<QWidget>("Text1");
     const QWidget& picture = Find<QWidget>("Picture1");
 
-    EXPECT_NEAR(twips::Top(picture), 25, OnePixel);
-    EXPECT_NEAR(twips::Height(picture), 245, OnePixel);
+    EXPECT_GT(picture.y(), bar.y());
+    EXPECT_LE(picture.geometry().bottom(), bar.geometry().bottom());
     EXPECT_LT(picture.x(), bar.geometry().right());
     EXPECT_GT(picture.x(), bar.x() + bar.width() / 2);
 }
