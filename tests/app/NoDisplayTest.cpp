@@ -107,6 +107,29 @@ TEST(WithoutADisplay, TheProgramExportsImportsAndAnswersHelpAndVersion) {
     EXPECT_TRUE(refused.err.startsWith(S("tarnwick: "))) << refused.err.toStdString();
 }
 
+// The message on the error stream ends with the file's own reason.
+TEST(WithoutADisplay, AnExportThatCantBeWrittenSaysWhy) {
+    QTemporaryDir folder;
+    const QString list = folder.filePath(S("mine.dat"));
+    support::WriteListFileLines(list, {Line("ZU01", "News")});
+    const QString readOnly = folder.filePath(S("read-only"));
+    ASSERT_TRUE(QDir().mkdir(readOnly));
+    ASSERT_TRUE(QFile::setPermissions(readOnly, QFile::ReadOwner | QFile::ExeOwner));
+    const std::pair<QString, const char*> cases[] = {
+        {readOnly + S("/out.html"), "Permission denied"},
+        {folder.filePath(S("nowhere/out.dat")), "No such file or directory"},
+    };
+    for (const auto& [file, reason] : cases) {
+        const Outcome exported = Tarnwick({S("--list"), list, S("--export"), file});
+        EXPECT_EQ(exported.exitCode, 1) << reason;
+        EXPECT_EQ(
+            exported.err,
+            S("tarnwick: %1 can't be written: %2; nothing was exported.\n").arg(file, S(reason)));
+        EXPECT_EQ(exported.out, QString()) << reason;
+    }
+    QFile::setPermissions(readOnly, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
 TEST(WithoutADisplay, AWrongArgumentIsAnsweredWithTheUsage) {
     const QStringList cases[] = {
         {S("--bogus")},
