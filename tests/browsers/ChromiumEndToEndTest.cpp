@@ -5,6 +5,7 @@
 #include "support/ListFiles.h"
 #include "support/Printing.h"
 #include "support/Processes.h"
+#include "support/XSession.h"
 
 #include <QDeadlineTimer>
 #include <QProcess>
@@ -14,7 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <optional>
+#include <string>
 
 namespace {
 
@@ -34,19 +35,6 @@ bool WaitFor(const std::function<bool()>& condition) {
     return true;
 }
 
-// Xvfb writes its display number to the given descriptor, here its standard output, once it
-// takes clients.
-std::optional<QString> StartXServer(QProcess& xvfb) {
-    xvfb.start(u"Xvfb"_s, {u"-displayfd"_s, u"1"_s, u"-screen"_s, u"0"_s, u"1280x800x24"_s,
-                           u"-nolisten"_s, u"tcp"_s});
-    const QDeadlineTimer deadline(WaitMs);
-    while (!xvfb.canReadLine()) {
-        if (!xvfb.waitForReadyRead(int(deadline.remainingTime())))
-            return std::nullopt;
-    }
-    return u":"_s + QString::fromLatin1(xvfb.readLine()).trimmed();
-}
-
 TEST(ChromiumEndToEnd, TheRunningBrowsersTabsAreListedAndNothingOnceItHasEnded) {
     const QString chromium = QStandardPaths::findExecutable(u"chromium"_s);
     if (chromium.isEmpty())
@@ -60,15 +48,13 @@ TEST(ChromiumEndToEnd, TheRunningBrowsersTabsAreListedAndNothingOnceItHasEnded) 
     const QByteArray savedConfig = qgetenv("XDG_CONFIG_HOME");
     qunsetenv("XDG_CONFIG_HOME");
 
-    support::ChildProcessGroup xvfb;
-    const std::optional<QString> display = StartXServer(xvfb.process);
-    ASSERT_TRUE(display) << "Xvfb did not start";
+    support::XSession x;
+    std::string error;
+    ASSERT_TRUE(x.Start({}, error)) << error;
     support::ChildProcessGroup browser;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    QProcessEnvironment environment = support::EnvironmentFor(x.Display());
     environment.insert(u"HOME"_s, home.path());
-    environment.insert(u"DISPLAY"_s, *display);
     environment.remove(u"XDG_CONFIG_HOME"_s);
-    environment.remove(u"WAYLAND_DISPLAY"_s);
     browser.process.setProcessEnvironment(environment);
     browser.process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     browser.process.start(chromium, {u"--no-sandbox"_s, u"--no-first-run"_s,

@@ -4,6 +4,7 @@
 // xdg-open first in the PATH writes down what the program asks it to open.
 
 #include "store/ListFile.h"
+#include "support/FakeOpener.h"
 #include "support/ListFiles.h"
 #include "support/Processes.h"
 #include "support/SessionBus.h"
@@ -70,23 +71,17 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(home.isValid());
         ASSERT_TRUE(QDir().mkpath(Home(u"data/tarnwick"_s)));
-        ASSERT_TRUE(QDir().mkpath(Home(u"bin"_s)));
         ASSERT_TRUE(QDir().mkpath(Home(u"runtime"_s)));
         QFile::setPermissions(Home(u"runtime"_s),
                               QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         WriteListFileLines(ListPath(), PreparedList);
-        // The desktop's opener, as the program calls it: the address as its one argument.
-        WriteBytes(Home(u"bin/xdg-open"_s), "#!/bin/sh\nprintf '%s\\n' \"$1\" >> '" +
-                                                QFile::encodeName(Home(u"opened"_s)) + "'\n");
-        ASSERT_TRUE(QFile::setPermissions(Home(u"bin/xdg-open"_s),
-                                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
 
         environment = QProcessEnvironment::systemEnvironment();
         environment.insert(u"HOME"_s, home.path());
         environment.insert(u"XDG_DATA_HOME"_s, Home(u"data"_s));
         environment.insert(u"XDG_CONFIG_HOME"_s, Home(u"config"_s));
         environment.insert(u"XDG_RUNTIME_DIR"_s, Home(u"runtime"_s));
-        environment.insert(u"PATH"_s, Home(u"bin"_s) + u':' + environment.value(u"PATH"_s));
+        ASSERT_NO_FATAL_FAILURE(opener.Install(Home(u"bin"_s), environment));
         environment.remove(u"DISPLAY"_s);
         environment.remove(u"WAYLAND_DISPLAY"_s);
     }
@@ -105,10 +100,7 @@ protected:
     QString ListPath() const { return Home(u"data/tarnwick/"_s + store::ListFileName); }
     QString Installed(const QString& path) const { return prefix_->filePath(path); }
 
-    QStringList Opened() const {
-        return QString::fromLocal8Bit(ReadBytes(Home(u"opened"_s)))
-            .split(u'\n', Qt::SkipEmptyParts);
-    }
+    QStringList Opened() const { return opener.Opened().split(u'\n', Qt::SkipEmptyParts); }
     bool EventuallyOpened(const QStringList& addresses) const {
         return Eventually([&] { return Opened() == addresses; });
     }
@@ -185,6 +177,7 @@ protected:
     static inline std::string installError_;
     QTemporaryDir home;
     QProcessEnvironment environment;
+    FakeOpener opener;
     SessionBus bus;
     std::vector<qint64> started;
 };

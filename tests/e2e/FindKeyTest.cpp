@@ -3,6 +3,7 @@
 // file changes the key or turns it off; a key that another program holds is said once and the
 // bar runs on without it.
 
+#include "support/FakeOpener.h"
 #include "support/ListFiles.h"
 #include "support/Text.h"
 #include "support/XSession.h"
@@ -32,7 +33,7 @@ protected:
         ASSERT_TRUE(server.Start({}, error)) << error;
         display = server.Display();
         environment = support::EnvironmentFor(display);
-        for (const char* folder : {"home", "config/tarnwick", "data/tarnwick", "bin"})
+        for (const char* folder : {"home", "config/tarnwick", "data/tarnwick"})
             ASSERT_TRUE(QDir().mkpath(folders.filePath(QString::fromLatin1(folder))));
         environment.insert(u"HOME"_s, folders.filePath(u"home"_s));
         environment.insert(u"XDG_CONFIG_HOME"_s, folders.filePath(u"config"_s));
@@ -40,14 +41,7 @@ protected:
         environment.insert(u"XDG_RUNTIME_DIR"_s, runtime.path());
         // The program stays off the session bus of the user who runs the tests.
         environment.remove(u"DBUS_SESSION_BUS_ADDRESS"_s);
-        // The desktop's opener of addresses, as the program calls it, notes what it was given.
-        support::WriteBytes(folders.filePath(u"bin/xdg-open"_s),
-                            "#!/bin/sh\necho \"$1\" >> \"$OPENED\"\n");
-        ASSERT_TRUE(QFile::setPermissions(folders.filePath(u"bin/xdg-open"_s),
-                                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
-        environment.insert(u"OPENED"_s, folders.filePath(u"opened"_s));
-        environment.insert(u"PATH"_s,
-                           folders.filePath(u"bin"_s) + u':' + environment.value(u"PATH"_s));
+        ASSERT_NO_FATAL_FAILURE(opener.Install(folders.filePath(u"bin"_s), environment));
         support::WriteListFileLines(
             folders.filePath(u"data/tarnwick/AddressList.dat"_s),
             {support::Line("ZU01", "Search"),
@@ -112,9 +106,8 @@ protected:
         Xdotool({u"type"_s, typed});
         Xdotool({u"key"_s, u"Return"_s});
         opened += address + u'\n';
-        EXPECT_TRUE(Eventually([&] {
-            return QString::fromUtf8(support::ReadBytes(folders.filePath(u"opened"_s))) == opened;
-        })) << support::ReadBytes(folders.filePath(u"opened"_s)).toStdString();
+        EXPECT_TRUE(Eventually([&] { return opener.Opened() == opened; }))
+            << opener.Opened().toStdString();
     }
 
     QTemporaryDir folders;
@@ -122,6 +115,7 @@ protected:
     support::XSession server;
     QString display;
     QProcessEnvironment environment;
+    support::FakeOpener opener;
     QString program;
     QString window;
     // The addresses that the bar has opened so far, a line each.

@@ -3,6 +3,7 @@
 // and end, whatever path, link or installation leads it to the list, and a lock left by a killed
 // program must not keep the next start from running.
 
+#include "support/FakeOpener.h"
 #include "support/ListFiles.h"
 #include "support/Text.h"
 #include "support/XSession.h"
@@ -212,20 +213,8 @@ TEST_F(SingleProgram, FindBringsUpTheBarWithTheTextTypedRunningOrNot) {
                                  support::Line("ZU01 01", "HackerNews https://news.example/"),
                                  support::Line("ZU02 01", "Google https://www.google.com/"),
                                  support::Line("ZU02 02", "GoogleMaps https://maps.google.com/")});
-    // The desktop's opener of addresses, as the program calls it, notes what it was given.
-    const QString opened = folders.filePath(u"opened"_s);
-    ASSERT_TRUE(QDir().mkpath(folders.filePath(u"bin"_s)));
-    QFile opener(folders.filePath(u"bin/xdg-open"_s));
-    ASSERT_TRUE(opener.open(QIODevice::WriteOnly));
-    opener.write("#!/bin/sh\necho \"$1\" >> \"$OPENED\"\n");
-    opener.close();
-    ASSERT_TRUE(opener.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
-    environment.insert(u"OPENED"_s, opened);
-    environment.insert(u"PATH"_s, folders.filePath(u"bin"_s) + u':' + environment.value(u"PATH"_s));
-    const auto openedAddresses = [&] {
-        QFile file(opened);
-        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
-    };
+    support::FakeOpener opener;
+    ASSERT_NO_FATAL_FAILURE(opener.Install(folders.filePath(u"bin"_s), environment));
     const QString program = Install(u"one"_s);
 
     // No bar runs: a new one comes up with the find.
@@ -233,16 +222,16 @@ TEST_F(SingleProgram, FindBringsUpTheBarWithTheTextTypedRunningOrNot) {
     const QString window = WindowOf(bar);
     ASSERT_TRUE(Eventually([&] { return Xdotool({u"getwindowfocus"_s}).trimmed() == window; }));
     Xdotool({u"key"_s, u"Return"_s});
-    ASSERT_TRUE(Eventually([&] { return openedAddresses() == u"https://maps.google.com/\n"_s; }))
-        << openedAddresses().toStdString();
+    ASSERT_TRUE(Eventually([&] { return opener.Opened() == u"https://maps.google.com/\n"_s; }))
+        << opener.Opened().toStdString();
 
     // The bar runs, folded again after the opening: a later start hands it the find and ends.
     ExpectToEnd(program, {u"--find"_s, u"hacker"_s}, 0);
     ASSERT_TRUE(Eventually([&] { return Xdotool({u"getwindowfocus"_s}).trimmed() == window; }));
     Xdotool({u"key"_s, u"Return"_s});
     EXPECT_TRUE(Eventually([&] {
-        return openedAddresses() == u"https://maps.google.com/\nhttps://news.example/\n"_s;
-    })) << openedAddresses().toStdString();
+        return opener.Opened() == u"https://maps.google.com/\nhttps://news.example/\n"_s;
+    })) << opener.Opened().toStdString();
     EXPECT_EQ(bar.state(), QProcess::Running);
 }
 
