@@ -30,8 +30,12 @@ protected:
         ASSERT_TRUE(session_.Start(error)) << error;
     }
 
-    void Start(ChildProcess& tarnwick, bool offerX) {
-        tarnwick.process.setProcessEnvironment(session_.Environment(offerX));
+    // With `traceWayland`, the Wayland library writes the client's messages on standard error.
+    void Start(ChildProcess& tarnwick, bool offerX, bool traceWayland = false) {
+        QProcessEnvironment environment = session_.Environment(offerX);
+        if (traceWayland)
+            environment.insert(u"WAYLAND_DEBUG"_s, u"client"_s);
+        tarnwick.process.setProcessEnvironment(environment);
         tarnwick.process.start(program_, {});
         ASSERT_TRUE(tarnwick.process.waitForStarted(StepTimeoutMs)) << Describe(tarnwick.process);
     }
@@ -53,20 +57,30 @@ TEST_F(WaylandSessionRun, WithXWaylandTheWindowIsAnXWindow) {
                      .contains(CannotPlaceWarning));
 }
 
-// Without an X server the program is a Wayland client, keeps running and says why its windows
+// The Wayland library's trace of a client, on its standard error, has shown a window: the
+// compositor configured a toplevel, the client took the configuration and gave the window's
+// surface a buffer to show.
+bool ShowsAWindow(const QString& trace) {
+    const qsizetype configured = trace.indexOf(u".ack_configure("_s);
+    return configured >= 0 && trace.indexOf(u".attach(wl_buffer@"_s, configured) >= 0;
+}
+
+// Without an X server the program is a Wayland client, shows its window and says why its windows
 // stand where they stand, once.
 TEST_F(WaylandSessionRun, WithoutXWaylandItRunsAsAWaylandClientAndSaysSoOnce) {
     ChildProcess tarnwick;
-    Start(tarnwick, false);
+    Start(tarnwick, false, true);
     QString output;
     const QDeadlineTimer deadline(StepTimeoutMs);
-    while (!output.contains(CannotPlaceWarning) && !deadline.hasExpired()) {
+    while (!ShowsAWindow(output) && tarnwick.process.state() == QProcess::Running &&
+           !deadline.hasExpired()) {
         tarnwick.process.waitForReadyRead(100);
         output += QString::fromLocal8Bit(tarnwick.process.readAllStandardError());
     }
-    // Connected, it stays; without a connection Qt would have ended it by now.
-    EXPECT_FALSE(tarnwick.process.waitForFinished(2000)) << output.toStdString();
     output += QString::fromLocal8Bit(tarnwick.process.readAllStandardError());
+
+    ASSERT_TRUE(ShowsAWindow(output)) << output.toStdString();
+    EXPECT_EQ(tarnwick.process.state(), QProcess::Running);
     EXPECT_EQ(output.count(CannotPlaceWarning), 1) << output.toStdString();
 }
 

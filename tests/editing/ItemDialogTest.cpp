@@ -144,7 +144,8 @@ TEST_F(ItemDialog, AddGroupShowsOnlyTheNameAndTheHint) {
         for (QWidget* hidden : hiddenControls)
             EXPECT_FALSE(Shows(*hidden)) << hidden->objectName().toStdString();
         ExpectBelowTheMainWindow(dialog);
-        QTest::qWait(50);
+        // The add-URL dialog prints as it takes the focus; this one prints nothing then.
+        ASSERT_TRUE(support::WaitForFocus(dialog));
         EXPECT_TRUE(dialog.PrintedLines().isEmpty());
     });
 }
