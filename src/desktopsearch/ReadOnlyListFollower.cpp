@@ -6,7 +6,6 @@
 #include "store/ListFile.h"
 #include "store/ListReload.h"
 
-#include <QDir>
 #include <QFileInfo>
 
 namespace desktopsearch {
@@ -16,31 +15,12 @@ namespace {
 // caught half written, the list is looked at again this often.
 constexpr int RetryMs = 1000;
 
-bool EndsWithWholeLine(const QByteArray& bytes) {
-    return bytes.isEmpty() || bytes.endsWith(store::ScrambledListBytes(u"\r\n"));
-}
-
-// The folder of the path, or the nearest folder above it that exists.
-QString NearestFolder(const QString& path) {
-    QString folder = QFileInfo(path).absolutePath();
-    while (!QFileInfo(folder).isDir() && folder != QDir::rootPath())
-        folder = QFileInfo(folder).absolutePath();
-    return folder;
-}
-
 } // namespace
 
 ReadOnlyListFollower::ReadOnlyListFollower(store::BookmarkTree& tree,
                                            const platform::ProgramFolderFiles& files, QString path)
     : tree_(tree), files_(files), path_(std::move(path)) {
-    // A sync tool's rename comes as several reports; they are followed once.
-    followTimer_.setSingleShot(true);
-    followTimer_.setInterval(0);
-    connect(&followTimer_, &QTimer::timeout, this, &ReadOnlyListFollower::Follow);
-    connect(&watcher_, &QFileSystemWatcher::fileChanged, &followTimer_,
-            qOverload<>(&QTimer::start));
-    connect(&watcher_, &QFileSystemWatcher::directoryChanged, &followTimer_,
-            qOverload<>(&QTimer::start));
+    connect(&watch_, &store::ListFileWatch::Changed, this, &ReadOnlyListFollower::Follow);
     retryTimer_.setSingleShot(true);
     retryTimer_.setInterval(RetryMs);
     connect(&retryTimer_, &QTimer::timeout, this, &ReadOnlyListFollower::Follow);
@@ -69,34 +49,7 @@ void ReadOnlyListFollower::Load() {
 }
 
 void ReadOnlyListFollower::WatchAgain() {
-    const QString path = ListPath();
-    QStringList wanted = {NearestFolder(path), NearestFolder(files_.PathToWrite(path_))};
-    if (QFileInfo::exists(path))
-        wanted << path;
-    // A link's target counts: the sync tool replaces the file where the link leads.
-    const QFileInfo list(path);
-    if (list.isSymLink()) {
-        const QString target = list.symLinkTarget();
-        wanted << NearestFolder(target);
-        if (QFileInfo::exists(target))
-            wanted << target;
-    }
-    wanted.removeDuplicates();
-    const QStringList watched = watcher_.files() + watcher_.directories();
-    QStringList gone;
-    for (const QString& one : watched) {
-        if (!wanted.contains(one))
-            gone << one;
-    }
-    if (!gone.isEmpty())
-        watcher_.removePaths(gone);
-    QStringList added;
-    for (const QString& one : wanted) {
-        if (!watched.contains(one))
-            added << one;
-    }
-    if (!added.isEmpty())
-        watcher_.addPaths(added);
+    watch_.WatchFor(ListPath(), files_.PathToWrite(path_));
 }
 
 // A list that went away keeps the tree as it was: the bar does the same, and a sync tool's
@@ -116,7 +69,7 @@ void ReadOnlyListFollower::Follow() {
     }
     if (*bytes == known_)
         return;
-    if (!EndsWithWholeLine(*bytes) && unfinished_ != *bytes) {
+    if (!store::EndsWithWholeLine(*bytes) && unfinished_ != *bytes) {
         unfinished_ = *bytes;
         retryTimer_.start();
         return;

@@ -1,7 +1,8 @@
 #pragma once
 
+#include "store/ListFileWatch.h"
+
 #include <QByteArray>
-#include <QFileSystemWatcher>
 #include <QObject>
 #include <QString>
 #include <QTimer>
@@ -40,8 +41,7 @@ private:
     store::BookmarkTree& tree_;
     const platform::ProgramFolderFiles& files_;
     QString path_;
-    QFileSystemWatcher watcher_;
-    QTimer followTimer_;
+    store::ListFileWatch watch_;
     QTimer retryTimer_;
     // The bytes that the tree was last filled from.
     std::optional<QByteArray> known_;

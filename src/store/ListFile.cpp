@@ -42,6 +42,10 @@ QByteArray ScrambledListBytes(QStringView text) {
     return EncodeScrambled(text);
 }
 
+bool EndsWithWholeLine(const QByteArray& bytes) {
+    return bytes.isEmpty() || bytes.endsWith(ScrambledListBytes(u"\r\n"));
+}
+
 // A line end never stands inside a character's UTF-8 sequence, so the lines decode one by one.
 QStringList ListLinesOfBytes(QByteArrayView bytes) {
     const ListEncoding encoding = EncodingOfScrambled(bytes);

@@ -47,6 +47,10 @@ std::optional<QStringList> ReadListLines(const QString& path, QString* error = n
 std::optional<QByteArray> WriteListFile(const QString& path, const BookmarkTree& tree,
                                         QString* error = nullptr);
 
+// Every line of a list file ends with a line end: bytes that stop inside a line may be a file
+// that is still being written.
+bool EndsWithWholeLine(const QByteArray& bytes);
+
 enum class ListFileLoad {
     FromFile,
     DefaultList,

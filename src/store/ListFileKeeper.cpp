@@ -26,12 +26,6 @@ bool IsTaken(const QString& path) {
     return info.exists() || info.isSymLink();
 }
 
-// Every line of a list file ends with a line end; bytes that stop inside a line may be a file
-// that is still being written.
-bool EndsWithWholeLine(const QByteArray& bytes) {
-    return bytes.isEmpty() || bytes.endsWith(ScrambledListBytes(u"\r\n"));
-}
-
 // True when `to` lacks a group or a URL that `from` holds, counted as often as it occurs. A
 // group that is the same in both is passed over at once: a change touches few groups.
 bool DropsSomething(const ListContent& from, const ListContent& to) {
@@ -57,15 +51,6 @@ bool DropsSomething(const ListContent& from, const ListContent& to) {
     return false;
 }
 
-// The folder of the path, or the nearest folder above it that exists: the one to watch for the
-// list's folder to come back.
-QString NearestFolder(const QString& path) {
-    QString folder = QFileInfo(path).absolutePath();
-    while (!QFileInfo(folder).isDir() && folder != QDir::rootPath())
-        folder = QFileInfo(folder).absolutePath();
-    return folder;
-}
-
 } // namespace
 
 ListFileKeeper::ListFileKeeper(BookmarkTree& tree, const platform::ProgramFolderFiles& files,
@@ -81,19 +66,12 @@ ListFileKeeper::ListFileKeeper(BookmarkTree& tree, const platform::ProgramFolder
     connect(&tree_, &QAbstractItemModel::rowsRemoved, this, saveSoon);
     connect(&tree_, &QAbstractItemModel::modelReset, this, saveSoon);
 
-    // The reports of one moment (a sync tool's rename comes as several) are followed once, as
-    // soon as the event loop is free; a file written in steps is told by its unfinished line.
-    followTimer_.setSingleShot(true);
-    followTimer_.setInterval(0);
-    connect(&followTimer_, &QTimer::timeout, this, [this] {
+    // A file written in steps is told by its unfinished line.
+    connect(&watch_, &ListFileWatch::Changed, this, [this] {
         Follow();
         if (!failure_.isEmpty())
             Save();
     });
-    connect(&watcher_, &QFileSystemWatcher::fileChanged, &followTimer_,
-            qOverload<>(&QTimer::start));
-    connect(&watcher_, &QFileSystemWatcher::directoryChanged, &followTimer_,
-            qOverload<>(&QTimer::start));
 
     graceTimer_.setSingleShot(true);
     connect(&graceTimer_, &QTimer::timeout, this, &ListFileKeeper::Follow);
@@ -157,33 +135,7 @@ bool ListFileKeeper::HasUnsavedChanges() const {
 }
 
 void ListFileKeeper::WatchAgain() {
-    const QString path = ListPath();
-    QStringList wanted = {NearestFolder(path)};
-    if (QFileInfo::exists(path))
-        wanted << path;
-    // A link's target counts: the sync tool replaces the file where the link leads.
-    const QFileInfo list(path);
-    if (list.isSymLink()) {
-        const QString target = list.symLinkTarget();
-        wanted << NearestFolder(target);
-        if (QFileInfo::exists(target))
-            wanted << target;
-    }
-    const QStringList watched = watcher_.files() + watcher_.directories();
-    QStringList added;
-    for (const QString& one : wanted) {
-        if (!watched.contains(one) && !added.contains(one))
-            added << one;
-    }
-    QStringList removed;
-    for (const QString& one : watched) {
-        if (!wanted.contains(one))
-            removed << one;
-    }
-    if (!removed.isEmpty())
-        watcher_.removePaths(removed);
-    if (!added.isEmpty())
-        watcher_.addPaths(added);
+    watch_.WatchFor(ListPath());
 }
 
 void ListFileKeeper::FollowFile() {

@@ -2,10 +2,10 @@
 
 #include "store/ListContent.h"
 #include "store/ListFile.h"
+#include "store/ListFileWatch.h"
 
 #include <QByteArray>
 #include <QDateTime>
-#include <QFileSystemWatcher>
 #include <QHash>
 #include <QObject>
 #include <QString>
@@ -91,10 +91,9 @@ private:
     const platform::Clock& clock_;
     OpenToRead open_;
     QTimer saveTimer_;
-    QTimer followTimer_;
     QTimer retryTimer_;
     QTimer graceTimer_;
-    QFileSystemWatcher watcher_;
+    ListFileWatch watch_;
     QString path_;
     State state_ = State::InStep;
     bool mayReplaceUnreadable_ = false;
