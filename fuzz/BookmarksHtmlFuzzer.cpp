@@ -1,6 +1,7 @@
 // A bookmarks HTML file's bytes, read and placed in place of the tree as Restore does; then the
 // tree written as a bookmarks file and read back, as a later Restore of that backup would.
 #include "FuzzChecks.h"
+#include "ReusedTree.h"
 #include "store/BookmarkPlacement.h"
 #include "store/BookmarkTree.h"
 #include "store/BookmarksHtml.h"
@@ -41,7 +42,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const auto folders = store::ParseBookmarksHtml(text);
     if (!folders)
         return 0;
-    BookmarkTree tree;
+    static BookmarkTree madeOnce;
+    static BookmarkTree restoredOnce;
+    const fuzzing::TreeLoan treeLoan(madeOnce);
+    const fuzzing::TreeLoan restoredLoan(restoredOnce);
+    BookmarkTree& tree = *treeLoan;
     store::ReplaceWithFolders(tree, *folders);
     const QString broken = support::BrokenInvariant(tree);
     fuzzing::Require(broken.isEmpty(), qPrintable(broken));
@@ -50,7 +55,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const QByteArray written = store::BookmarksHtmlBytes(store::FoldersOfTree(tree));
     const auto reread = store::ParseBookmarksHtml(store::BookmarksHtmlText(written));
     fuzzing::Require(reread.has_value(), "a written file is a bookmarks file");
-    BookmarkTree restored;
+    BookmarkTree& restored = *restoredLoan;
     const store::Placement placement = store::ReplaceWithFolders(restored, *reread);
     fuzzing::Require(placement.leftOut == 0, "a written file places every bookmark");
     fuzzing::Require(NodesOf(restored) == NodesOf(tree), "a written file restores the same tree");
