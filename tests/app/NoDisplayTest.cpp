@@ -167,8 +167,16 @@ TEST(WithoutADisplay, TheToolkitsOptionsReachTheWindow) {
            folder.filePath(S("list.dat"))},
           environment);
 
-    EXPECT_FALSE(process.waitForFinished(1500)) << "ended with " << process.exitCode() << ": "
-                                                << process.readAllStandardError().toStdString();
+    // The platform that needs no display tells on the error stream that it can't pass the window's
+    // size hints on: the window is shown, and the program follows the session's end from then on.
+    const QByteArray windowShown = "This plugin does not support propagateSizeHints()";
+    process.setReadChannel(QProcess::StandardError);
+    QByteArray err;
+    while (!err.contains(windowShown) && process.waitForReadyRead(30000))
+        err += process.readAllStandardError();
+    ASSERT_TRUE(err.contains(windowShown))
+        << "ended with " << process.exitCode() << ": " << err.toStdString();
+    ASSERT_EQ(process.state(), QProcess::Running);
     process.terminate();
     ASSERT_TRUE(process.waitForFinished(10000));
     EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
