@@ -17,6 +17,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <cstdio>
 #include <gtest/gtest.h>
 
@@ -71,6 +72,15 @@ protected:
         return QTest::qWaitFor([&] { return LinesOfTree() == lines + QStringList{QString()}; },
                                3000);
     }
+    // Runs the events that are already waiting, the keeper's save that a change asks for among
+    // them: a timer of no delay started now comes after every one started before it.
+    static bool WaitingEventsRan() {
+        QTimer after;
+        after.setSingleShot(true);
+        QSignalSpy ran(&after, &QTimer::timeout);
+        after.start(0);
+        return ran.wait();
+    }
     // As sync tools do: the new version is written beside the list and renamed over it.
     void ReplaceByRename(const QString& path, const QStringList& lines) const {
         const QString written = path + S(".tmp");
@@ -110,25 +120,26 @@ TEST_F(ListFileKeeper, AnOutsideChangeIsLoadedIntoTheTree) {
     const QStringList changed = {Line("ZU01", "News"), Line("ZU02", "Synced"),
                                  Line("ZU01 01", "A http://a.example/"),
                                  Line("ZU02 01", "S http://s.example/")};
-    const std::vector<std::pair<const char*, std::function<void()>>> changes = {
-        {"replaced by a rename", [&] { ReplaceByRename(Path(), changed); }},
-        {"edited in place", [&] { support::WriteListFileLines(Path(), changed); }},
-        {"deleted and written anew", [&] {
-             ASSERT_TRUE(QFile::remove(Path()));
-             QTest::qWait(300);
-             support::WriteListFileLines(Path(), changed);
-         }}};
+    const std::vector<std::pair<const char*, std::function<void(store::ListFileKeeper&)>>> changes =
+        {{"replaced by a rename", [&](auto&) { ReplaceByRename(Path(), changed); }},
+         {"edited in place", [&](auto&) { support::WriteListFileLines(Path(), changed); }},
+         {"deleted and written anew", [&](store::ListFileKeeper& keeper) {
+              ASSERT_TRUE(QFile::remove(Path()));
+              // The keeper looks while the file is gone, as the report of the removal makes it.
+              keeper.FollowFile();
+              support::WriteListFileLines(Path(), changed);
+          }}};
     for (const auto& [name, change] : changes) {
         support::WriteListFileLines(Path(), NewsAndTools);
         store::ListFileKeeper keeper(tree, files, clock);
         ASSERT_EQ(keeper.Load(Path()), store::ListFileLoad::FromFile);
         const QByteArray outside = [&] {
-            change();
+            change(keeper);
             return support::ReadBytes(Path());
         }();
 
         EXPECT_TRUE(TreeBecomes(changed)) << name;
-        QTest::qWait(200);
+        EXPECT_TRUE(WaitingEventsRan()) << name;
         EXPECT_EQ(support::ReadBytes(Path()), outside) << name;
         EXPECT_EQ(Files(), QStringList{S("AddressList.dat")}) << name;
         tree.Clear();
@@ -147,7 +158,8 @@ TEST_F(ListFileKeeper, AHalfWrittenFileIsNotFollowedUntilItIsWhole) {
     const QByteArray whole = support::ReadBytes(Path());
     support::WriteBytes(Path(), whole.first(whole.size() - 12));
 
-    QTest::qWait(400);
+    // The keeper looks now, as the report of the write makes it, before the rest is written.
+    keeper.FollowFile();
     EXPECT_EQ(LinesOfTree(), NewsAndTools + QStringList{QString()});
     support::WriteBytes(Path(), whole);
 
@@ -164,7 +176,7 @@ TEST_F(ListFileKeeper, AFileThatCantBeReadIsNotFollowedUntilItCanBe) {
         WithoutFileModeOverride asAnyUser;
         support::WriteListFileLines(Path(), changed);
         ASSERT_TRUE(QFile(Path()).setPermissions(QFileDevice::WriteOwner));
-        QTest::qWait(400);
+        keeper.FollowFile();
         EXPECT_EQ(LinesOfTree(), NewsAndTools + QStringList{QString()});
         ASSERT_TRUE(QFile(Path()).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner));
     }
@@ -350,7 +362,7 @@ TEST_F(ListFileKeeper, AFailedSaveIsReportedAndRetriedUntilTheListIsWritten) {
         EXPECT_EQ(keeper.Status(), S("not saved: ") + S(c.reason)) << c.name;
         EXPECT_TRUE(keeper.HasUnsavedChanges()) << c.name;
         tree.AddRoot(S("ZU04"), S("Added too"));
-        QTest::qWait(50);
+        ASSERT_TRUE(WaitingEventsRan()) << c.name;
         ASSERT_EQ(reported.count(), 1) << c.name;
         EXPECT_TRUE(reported.front().front().toString().contains(S(c.reason))) << c.name;
 
@@ -425,7 +437,7 @@ TEST_F(ListFileKeeper, AListThatIsNotThereYetIsWaitedForAndMergedWithTheEditsMad
         EXPECT_EQ(keeper.Status(), S("waiting: ") + S(c.reason)) << c.name;
         tree.AddRoot(S("ZU05"), S("Meanwhile"));
         EXPECT_FALSE(keeper.Save()) << c.name;
-        QTest::qWait(100);
+        EXPECT_TRUE(WaitingEventsRan()) << c.name;
         EXPECT_EQ(QFileInfo::exists(Path("later")), c.unsearchable) << c.name;
 
         ASSERT_TRUE(QDir().mkpath(Path("later")));
