@@ -74,7 +74,6 @@ TEST_F(Saving, AListFileThatCouldNotBeOpenedIsNeverOverwritten) {
 
         TypeAndOk("e_addgroup", "Added");
         ASSERT_EQ(form->Bookmarks().Count(), 1);
-        QTest::qWait(50);
         Trigger("f_exit");
     }
 
