@@ -46,7 +46,7 @@ public:
     }
     using Form1Fixture::Trigger;
     Form2& Dialog() const {
-        Form2* dialog = form->Commands().Dialog().Loaded();
+        Form2* dialog = Form1Fixture::Dialog();
         if (dialog == nullptr)
             throw std::runtime_error("no item dialog");
         return *dialog;
@@ -206,7 +206,7 @@ TEST_P(ClickQueuedBeforeDelete, AnswersTheConfirmationShownAndLeavesNoDialogBehi
     ASSERT_TRUE(QTest::qWaitFor([] { return ShownDialogs() == 0; }));
 
     EXPECT_EQ(support::NodesOf(Tree()), GetParam().expected);
-    EXPECT_EQ(form->Commands().Dialog().Loaded(), nullptr);
+    EXPECT_EQ(Form1Fixture::Dialog(), nullptr);
 }
 
 INSTANTIATE_TEST_SUITE_P(Editing, ClickQueuedBeforeDelete,
@@ -244,7 +244,7 @@ TEST_P(OkBeforeTheNextQuestion, DeletesNothing) {
     SelectKey(u"ZU01 01"_s);
     Trigger("e_del");
     GetParam().dismiss(Dialog());
-    ASSERT_EQ(form->Commands().Dialog().Loaded(), nullptr);
+    ASSERT_EQ(Form1Fixture::Dialog(), nullptr);
     QObject::connect(
         &form->Commands().Dialog(), &editing::ItemDialog::DialogLoaded, form.get(),
         [](Form2& dialog) {
@@ -284,7 +284,7 @@ TEST_F(DeleteConfirmation, ACloseQueuedBeforeDeleteLeavesNoDialogBehind) {
     ASSERT_TRUE(QTest::qWaitFor([] { return ShownDialogs() == 0; }));
 
     EXPECT_EQ(Tree().Count(), 5);
-    EXPECT_EQ(form->Commands().Dialog().Loaded(), nullptr);
+    EXPECT_EQ(Form1Fixture::Dialog(), nullptr);
 }
 
 // Deleting lets waiting events run once: a click behind OK may close the dialog meanwhile.
@@ -301,7 +301,7 @@ TEST_F(DeleteConfirmation, ACancelQueuedBehindOkFindsTheDeletionDone) {
                                                     {u"ZU02"_s, u"Tools"_s},
                                                     {u"ZU01 01"_s, u"B http://b/"_s},
                                                     {u"ZU02 01"_s, u"T http://t/"_s}}));
-    EXPECT_EQ(form->Commands().Dialog().Loaded(), nullptr);
+    EXPECT_EQ(Form1Fixture::Dialog(), nullptr);
 }
 
 } // namespace

@@ -59,7 +59,7 @@ TEST_F(EditCommands, TheDeleteKeyInTheTreeAsksAndOkDeletesAndRenumbers) {
     auto& view = Find<QTreeView>("TreeView1");
 
     QTest::keyClick(&view, Qt::Key_Delete, Qt::ShiftModifier);
-    Form2* dialog = form->Commands().Dialog().Loaded();
+    Form2* dialog = Dialog();
     ASSERT_NE(dialog, nullptr);
     QTest::mouseClick(&dialog->OkButton(), Qt::LeftButton);
 
@@ -68,7 +68,7 @@ TEST_F(EditCommands, TheDeleteKeyInTheTreeAsksAndOkDeletesAndRenumbers) {
                                                     {S("ZU01 01"), S("B http://b/")},
                                                     {S("ZU02 01"), S("T http://t/")}}));
     EXPECT_TRUE(view.isExpanded(Tree().IndexOf(*Tree().Item(1))));
-    EXPECT_EQ(form->Commands().Dialog().Loaded(), nullptr);
+    EXPECT_EQ(Dialog(), nullptr);
 }
 
 TEST_F(EditCommands, OkDeletesTheConfirmedNodeEvenWhenAnotherIsSelectedBy) {
@@ -76,7 +76,7 @@ TEST_F(EditCommands, OkDeletesTheConfirmedNodeEvenWhenAnotherIsSelectedBy) {
     Trigger("e_del");
     Select(2);
 
-    QTest::mouseClick(&form->Commands().Dialog().Loaded()->OkButton(), Qt::LeftButton);
+    QTest::mouseClick(&Dialog()->OkButton(), Qt::LeftButton);
 
     EXPECT_EQ(Tree().Count(), 4);
     EXPECT_EQ(Tree().Item(2)->Text(), S("Tools"));
@@ -154,7 +154,7 @@ TEST_F(EditCommands, PastedLineBreaksStayOutOfTheListAndARestartFindsEveryNode) 
 TEST_F(EditCommands, CommandsThatNeedASelectionDoNothingWithoutOne) {
     for (const char* action : {"e_addURL", "e_rename", "e_del", "e_copy", "e_up", "e_down"}) {
         Trigger(action);
-        EXPECT_EQ(form->Commands().Dialog().Loaded(), nullptr) << action;
+        EXPECT_EQ(Dialog(), nullptr) << action;
     }
     EXPECT_TRUE(clipboard.calls.isEmpty());
     EXPECT_EQ(Tree().Count(), 5);

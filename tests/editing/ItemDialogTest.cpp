@@ -32,7 +32,6 @@ protected:
         Start();
     }
 
-    Form2* Dialog() const { return form->Commands().Dialog().Loaded(); }
     bool Shows(const QWidget& control) const { return control.isVisibleTo(Dialog()); }
     // What the line under the URL field says, on one line or two.
     static QString Listed(const Form2& dialog) {

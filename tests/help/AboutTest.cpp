@@ -25,8 +25,6 @@ protected:
         Form1Fixture::SetUp();
         Start();
     }
-
-    Form2* Dialog() const { return form->Commands().Dialog().Loaded(); }
 };
 
 const QStringList ExpectedLines = {

@@ -254,7 +254,7 @@ TEST_F(PickList, ClosesWithTheDialogAndWithTheMainWindow) {
         QTest::mouseClick(&dialog.BrowserButton(), Qt::LeftButton);
         Window()->close();
         EXPECT_EQ(Window(), nullptr);
-        EXPECT_EQ(form->Commands().Dialog().Loaded(), &dialog);
+        EXPECT_EQ(Dialog(), &dialog);
         QTest::mouseClick(&dialog.BrowserButton(), Qt::LeftButton);
         Trigger("f_exit");
         EXPECT_EQ(Window(), nullptr);

@@ -37,7 +37,7 @@ TEST_F(DoubleClick, IsOneClickForEveryControlThatReactsToClicks) {
         {"the About link",
          [this]() -> QWidget& {
              Trigger("h_about");
-             return form->Commands().Dialog().Loaded()->LinkLabel();
+             return Dialog()->LinkLabel();
          },
          [this] { return shell.opened == QStringList{help::MakerAddress}; }},
     };

@@ -174,7 +174,7 @@ TEST_F(Drops, ALinkDroppedOnTheUrlBarOpensAddUrlFilledIn) {
     bool asked = false;
     QTimer::singleShot(0, [&] {
         QTimer::singleShot(0, [&] {
-            editing::Form2* dialog = form->Commands().Dialog().Loaded();
+            editing::Form2* dialog = Dialog();
             ASSERT_NE(dialog, nullptr);
             asked = true;
             EXPECT_EQ(dialog->windowTitle(), S("Add URL"));

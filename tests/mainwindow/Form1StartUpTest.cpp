@@ -178,7 +178,7 @@ TEST_F(Layout, ComesBackToTheTopRightFromTheItemDialogOrThePickListWindowOnly) {
         {"the item dialog",
          [this] {
              Trigger("h_about");
-             ASSERT_TRUE(GiveFocus(*form->Commands().Dialog().Loaded()));
+             ASSERT_TRUE(GiveFocus(*Dialog()));
          },
          true},
         {"the pick list window",

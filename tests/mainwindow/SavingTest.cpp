@@ -36,7 +36,7 @@ TEST_F(Saving, EveryCommandThatChangesTheTreeWritesTheList) {
         {"Delete",
          [&] {
              Trigger("e_del");
-             QTest::mouseClick(&form->Commands().Dialog().Loaded()->OkButton(), Qt::LeftButton);
+             QTest::mouseClick(&Dialog()->OkButton(), Qt::LeftButton);
          }},
         {"Restore", [&] {
              fileDialog.nextAnswer = folder.filePath(S("Addr-saved.dat"));

@@ -123,8 +123,6 @@ protected:
                                             "http://long.example/")});
         Start();
     }
-
-    Form2* Dialog() const { return form->Commands().Dialog().Loaded(); }
 };
 
 // The dialog prints when the window system has activated it.

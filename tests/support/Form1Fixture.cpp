@@ -63,6 +63,10 @@ void Form1Fixture::WhileWaiting(const char* action,
         form->Commands(), [&] { Trigger(action); }, inside);
 }
 
+editing::Form2* Form1Fixture::Dialog() const {
+    return form->Commands().Dialog().Loaded();
+}
+
 void Form1Fixture::TypeAndOk(const char* action, const char* name, const char* url) const {
     WhileWaiting(action, [&](editing::Form2& dialog) {
         dialog.NameField().setText(support::S(name));

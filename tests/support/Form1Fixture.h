@@ -46,6 +46,8 @@ protected:
     void WhileWaiting(const char* action, const std::function<void(editing::Form2&)>& inside) const;
     // Fills the item dialog that `action` opens and clicks OK.
     void TypeAndOk(const char* action, const char* name, const char* url = "") const;
+    // The item dialog while it is loaded, or nothing.
+    editing::Form2* Dialog() const;
 
     void ClickPicture() const;
     void ClickNode(const store::BookmarkNode& node, Qt::MouseButton button = Qt::LeftButton,
