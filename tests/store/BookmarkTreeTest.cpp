@@ -4,7 +4,9 @@
 #include "support/Text.h"
 
 #include <QAbstractItemModelTester>
+#include <algorithm>
 #include <gtest/gtest.h>
+#include <vector>
 
 namespace {
 
@@ -50,6 +52,88 @@ TEST(BookmarkTree, AddingATakenKeyOrUnderAMissingParentFailsAndAddsNothing) {
     EXPECT_EQ(tree.AddChild(S("ZU02"), S("ZU01 01"), S("Again")), nullptr);
     EXPECT_EQ(tree.AddChild(S("ZU09"), S("ZU09 01"), S("Orphan")), nullptr);
     EXPECT_EQ(tree.Count(), 5);
+}
+
+TEST(BookmarkTree, NodesAddedByTheNumbersOfTheirKeysAreTheSameAsByTheKeys) {
+    BookmarkTree byKeys;
+    AddTwoGroups(byKeys);
+    BookmarkTree byNumbers;
+    QAbstractItemModelTester tester(&byNumbers,
+                                    QAbstractItemModelTester::FailureReportingMode::Fatal);
+    byNumbers.AddGroup(1, S("News"));
+    byNumbers.AddGroup(2, S("Tools"));
+    byNumbers.AddUrl(1, 1, S("A http://a"));
+    byNumbers.AddUrl(1, 2, S("B http://b"));
+    byNumbers.AddUrl(2, 1, S("C http://c"));
+
+    EXPECT_EQ(support::NodesOf(byNumbers), support::NodesOf(byKeys));
+    EXPECT_EQ(byNumbers.Item(4)->Parent(), byNumbers.Item(1));
+    // Either way of adding finds the other's keys taken, and a parent by its key.
+    EXPECT_EQ(byNumbers.AddRoot(S("ZU02"), S("Again")), nullptr);
+    EXPECT_EQ(byNumbers.AddUrl(1, 2, S("Again")), nullptr);
+    EXPECT_EQ(byKeys.AddGroup(1, S("Again")), nullptr);
+    EXPECT_EQ(byNumbers.AddUrl(9, 1, S("Orphan")), nullptr);
+    EXPECT_EQ(byNumbers.AddGroup(100, S("Past the keys")), nullptr);
+    EXPECT_NE(byNumbers.AddChild(S("ZU02"), S("ZU02 02"), S("D http://d")), nullptr);
+    EXPECT_EQ(byNumbers.Count(), 6);
+}
+
+TEST(BookmarkTree, KeysOfAnotherFormAreKeptAsTheyAre) {
+    BookmarkTree tree;
+    AddTwoGroups(tree);
+    const QString keys[] = {S("OLD"), S("zu01"), S("ZU1"), S("ZU01  01"), S("")};
+    for (const QString& key : keys)
+        ASSERT_NE(tree.AddRoot(key, S("x")), nullptr) << key.toStdString();
+    ASSERT_NE(tree.AddChild(S("OLD"), S("OLD 01"), S("y")), nullptr);
+
+    EXPECT_EQ(tree.AddRoot(S("OLD"), S("Again")), nullptr);
+    EXPECT_EQ(tree.AddRoot(S(""), S("Again")), nullptr);
+    for (int index = 6; index <= 10; ++index)
+        EXPECT_EQ(tree.Item(index)->Key(), keys[index - 6]);
+    EXPECT_EQ(tree.Item(11)->Key(), S("OLD 01"));
+    EXPECT_EQ(tree.Item(11)->Parent(), tree.Item(6));
+
+    tree.Remove(6);
+    EXPECT_NE(tree.AddRoot(S("OLD"), S("New")), nullptr);
+}
+
+// Many bookmarks come and go; each one that stays is found by its identity, through every
+// exchange, and none that went.
+TEST(BookmarkTree, EveryBookmarkThatStaysIsFoundByItsIdentity) {
+    BookmarkTree tree;
+    std::vector<store::BookmarkId> kept;
+    std::vector<store::BookmarkId> gone;
+    for (int group = 1; group <= 20; ++group)
+        tree.AddGroup(group, S("g"));
+    for (int group = 1; group <= 20; ++group) {
+        for (int url = 1; url <= 30; ++url)
+            tree.AddUrl(group, url, S("u"));
+    }
+    // Every third URL goes, and every fifth group with its URLs.
+    for (int index = tree.Count(); index >= 1; --index) {
+        const store::BookmarkNode& node = *tree.Item(index);
+        if (node.Parent() != nullptr && index % 3 == 0)
+            tree.Remove(index);
+    }
+    for (int group = 20; group >= 1; group -= 5) {
+        ASSERT_EQ(tree.Item(group)->Parent(), nullptr);
+        tree.Remove(group);
+    }
+    for (int index = 1; index + 1 <= tree.Count(); index += 7)
+        tree.ExchangeBookmarks(*tree.Item(index), *tree.Item(index + 1));
+
+    for (int index = 1; index <= tree.Count(); ++index) {
+        const store::BookmarkNode* node = tree.Item(index);
+        ASSERT_EQ(tree.Find(node->Id()), node) << index;
+        kept.push_back(node->Id());
+    }
+    for (store::BookmarkId id = 1; id <= 20 * 31; ++id) {
+        if (std::find(kept.begin(), kept.end(), id) == kept.end())
+            gone.push_back(id);
+    }
+    ASSERT_FALSE(gone.empty());
+    for (const store::BookmarkId id : gone)
+        EXPECT_EQ(tree.Find(id), nullptr) << id;
 }
 
 TEST(BookmarkTree, RemovingAGroupTakesItsUrlsAndClosesTheGap) {

@@ -2,6 +2,8 @@
 #include "support/Printing.h"
 
 #include <gtest/gtest.h>
+#include <optional>
+#include <utility>
 
 namespace {
 
@@ -21,6 +23,54 @@ TEST(Keys, KindAndGroupPartComeFromTheKey) {
     EXPECT_EQ(store::GroupPart(QStringLiteral("ZU01 02")), QStringLiteral("ZU01"));
     EXPECT_EQ(store::GroupPart(QStringLiteral("a b c")), QStringLiteral("a"));
     EXPECT_EQ(store::GroupPart(QStringLiteral("ZU01")), QStringLiteral("ZU01"));
+}
+
+TEST(Keys, OnlyKeysOfTheProgramsOwnFormHaveNumbers) {
+    struct Case {
+        const char* key;
+        std::optional<std::pair<int, int>> numbers;
+    };
+    const Case cases[] = {
+        {"ZU07", std::pair(7, store::NoUrl)},
+        {"ZU07 12", std::pair(7, 12)},
+        {"ZU00 00", std::pair(0, 0)},
+        {"ZU99 99", std::pair(99, 99)},
+        {"zu07", std::nullopt},
+        {"ZU7", std::nullopt},
+        {"ZU07 1", std::nullopt},
+        {"ZU07  12", std::nullopt},
+        {"ZU07_12", std::nullopt},
+        {" ZU07", std::nullopt},
+        {"ZUab", std::nullopt},
+        {"", std::nullopt},
+    };
+    for (const Case& each : cases) {
+        const auto numbers = store::NumbersOfKey(QString::fromLatin1(each.key));
+        ASSERT_EQ(numbers.has_value(), each.numbers.has_value()) << each.key;
+        if (numbers) {
+            EXPECT_EQ(std::pair(numbers->group, numbers->url), *each.numbers) << each.key;
+        }
+    }
+}
+
+TEST(Keys, TheKeyOfEveryPairOfNumbersIsTheOneThatGroupAndUrlKeysMake) {
+    for (int group = 0; group <= store::MaxNumber; ++group) {
+        const QString groupKey = store::GroupKeyPrefix + store::TwoDigit(group);
+        ASSERT_EQ(store::KeyOfNumbers({group, store::NoUrl}), groupKey);
+        ASSERT_EQ(store::GroupKey(group), groupKey);
+        for (int url = 0; url <= store::MaxNumber; ++url) {
+            const QString urlKey = groupKey + u' ' + store::TwoDigit(url);
+            ASSERT_EQ(store::KeyOfNumbers({group, url}), urlKey);
+            ASSERT_EQ(store::UrlKey(groupKey, url), urlKey);
+            const auto numbers = store::NumbersOfKey(urlKey);
+            ASSERT_TRUE(numbers && numbers->group == group && numbers->url == url)
+                << urlKey.toStdString();
+        }
+    }
+    // Past the numbers that keys have, the last two digits stay, as before.
+    EXPECT_EQ(store::GroupKey(107), QStringLiteral("ZU07"));
+    EXPECT_EQ(store::UrlKey(QStringLiteral("ZU07"), 112), QStringLiteral("ZU07 12"));
+    EXPECT_EQ(store::UrlKey(QStringLiteral("OLD"), 3), QStringLiteral("OLD 03"));
 }
 
 TEST(Keys, EntryLineSplitsIntoItsFirstTwoFields) {
