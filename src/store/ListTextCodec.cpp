@@ -65,11 +65,7 @@ QString DecodeScrambled(QByteArrayView scrambled, ListEncoding encoding) {
             plain[at] = static_cast<char>(Plain(scrambled[at]));
         return QString::fromUtf8(plain);
     }
-    QString text(scrambled.size(), Qt::Uninitialized);
-    QChar* out = text.data();
-    for (char byte : scrambled)
-        *out++ = platform::FromAnsi(static_cast<char>(Plain(byte)));
-    return text;
+    return platform::FromAnsi(scrambled, ListFileScrambleKey);
 }
 
 QByteArray EncodeScrambled(QStringView text) {

@@ -59,16 +59,12 @@ bool FitsAnsi(QStringView text) {
     return true;
 }
 
-QString FromAnsi(QByteArrayView bytes) {
+QString FromAnsi(QByteArrayView bytes, char mask) {
     QString text(bytes.size(), Qt::Uninitialized);
     QChar* out = text.data();
     for (char byte : bytes)
-        *out++ = FromAnsi(byte);
+        *out++ = QChar(CharacterOfByte(static_cast<unsigned char>(byte ^ mask)));
     return text;
-}
-
-QChar FromAnsi(char byte) {
-    return QChar(CharacterOfByte(static_cast<unsigned char>(byte)));
 }
 
 } // namespace platform

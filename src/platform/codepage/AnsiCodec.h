@@ -11,8 +11,8 @@ namespace platform {
 QByteArray ToAnsi(QStringView text);
 // True when every character of the text has a byte of its own in the code page.
 bool FitsAnsi(QStringView text);
-QString FromAnsi(QByteArrayView bytes);
-// The character of one byte, for a reader that decodes bytes as it goes.
-QChar FromAnsi(char byte);
+// Each byte is first combined by exclusive-or with `mask`, so that bytes scrambled with a key
+// byte decode without a copy of their plain bytes.
+QString FromAnsi(QByteArrayView bytes, char mask = 0);
 
 } // namespace platform

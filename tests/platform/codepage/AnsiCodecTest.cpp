@@ -16,6 +16,20 @@ TEST(AnsiCodec, EveryByteValueSurvivesDecodingAndEncoding) {
     EXPECT_EQ(platform::ToAnsi(text), everyByte);
 }
 
+// Scrambled bytes decode as their plain bytes do, every byte value with every mask.
+TEST(AnsiCodec, MaskedBytesDecodeAsTheirPlainBytes) {
+    QByteArray everyByte;
+    for (int value = 0; value < 256; ++value)
+        everyByte.append(static_cast<char>(value));
+    const QString plain = platform::FromAnsi(everyByte);
+    for (int mask = 1; mask < 256; ++mask) {
+        QByteArray scrambled = everyByte;
+        for (char& byte : scrambled)
+            byte = static_cast<char>(byte ^ mask);
+        ASSERT_EQ(platform::FromAnsi(scrambled, static_cast<char>(mask)), plain) << mask;
+    }
+}
+
 struct Mapping {
     char16_t character;
     unsigned char byte;
