@@ -17,22 +17,13 @@ QLocale CollationLocale() {
 constexpr qsizetype GroupKeyLength = 4;
 constexpr qsizetype UrlKeyLength = 7;
 
-bool IsDigit(QChar character) {
-    return character >= u'0' && character <= u'9';
-}
-
 // The number that a key of the form the program writes stands for: "ZU07" is 7, "ZU07 12" is
 // 712. Other keys have none.
-std::optional<int> StandardKeyNumber(QStringView key, qsizetype length) {
-    if (key.size() != length || key[0] != u'Z' || key[1] != u'U' || !IsDigit(key[2]) ||
-        !IsDigit(key[3]))
+std::optional<int> StandardKeyNumber(QStringView key) {
+    const std::optional<KeyNumbers> numbers = NumbersOfKey(key);
+    if (!numbers)
         return std::nullopt;
-    const int group = (key[2].unicode() - u'0') * 10 + (key[3].unicode() - u'0');
-    if (length == GroupKeyLength)
-        return group;
-    if (key[4] != u' ' || !IsDigit(key[5]) || !IsDigit(key[6]))
-        return std::nullopt;
-    return group * 100 + (key[5].unicode() - u'0') * 10 + (key[6].unicode() - u'0');
+    return numbers->url == NoUrl ? numbers->group : numbers->group * 100 + numbers->url;
 }
 
 // Lines of one kind whose keys all have the program's own form and differ from each other
@@ -46,7 +37,7 @@ bool SortByStandardKeys(std::vector<WorkLine>& lines) {
     std::vector<int> numbers;
     numbers.reserve(lines.size());
     for (const WorkLine& line : lines) {
-        const std::optional<int> number = StandardKeyNumber(line.Key(), length);
+        const std::optional<int> number = StandardKeyNumber(line.Key());
         if (!number)
             return false;
         numbers.push_back(*number);
