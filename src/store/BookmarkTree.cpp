@@ -18,7 +18,13 @@ namespace {
 // in a few steps.
 constexpr std::size_t LeastBlock = 32;
 // The slots of the URL keys: 100 groups of 100.
-constexpr std::size_t UrlSlots = (MaxNumber + 1) * (MaxNumber + 1);
+constexpr int SlotsPerGroup = MaxNumber + 1;
+constexpr std::size_t UrlSlots = SlotsPerGroup * SlotsPerGroup;
+
+// A URL key's slot: its group's row of slots, and its own place in the row.
+std::size_t UrlSlot(KeyNumbers key) {
+    return static_cast<std::size_t>(key.group * SlotsPerGroup + key.url);
+}
 
 bool FitsSlots(KeyNumbers key) {
     return key.group >= 0 && key.group <= MaxNumber && key.url >= NoUrl && key.url <= MaxNumber;
@@ -112,7 +118,7 @@ BookmarkNode* BookmarkTree::Keyed(QStringView key) const {
         return byOtherKey_.value(key.toString());
     if (numbers->url == NoUrl)
         return groupsByNumber_[numbers->group];
-    return urlsByNumbers_.empty() ? nullptr : urlsByNumbers_[numbers->group * 100 + numbers->url];
+    return urlsByNumbers_.empty() ? nullptr : urlsByNumbers_[UrlSlot(*numbers)];
 }
 
 BookmarkNode*& BookmarkTree::SlotOf(KeyNumbers key) {
@@ -120,7 +126,7 @@ BookmarkNode*& BookmarkTree::SlotOf(KeyNumbers key) {
         return groupsByNumber_[key.group];
     if (urlsByNumbers_.empty())
         urlsByNumbers_.resize(UrlSlots);
-    return urlsByNumbers_[key.group * 100 + key.url];
+    return urlsByNumbers_[UrlSlot(key)];
 }
 
 void BookmarkTree::Unindex(const BookmarkNode& node) {

@@ -35,10 +35,9 @@ const QString& TextOf(WorkLine& line) {
     QString text = std::exchange(line.line, QString());
     text.truncate(start + fields.size());
     text.remove(0, start);
-    line.text = OneLineText(text);
+    QString kept = OneLineText(text);
     text = QString();
-    while (line.text.endsWith(u' '))
-        line.text.chop(1);
+    line.text = WithoutTrailingSpaces(std::move(kept));
     line.keyLength = -1;
     return line.text;
 }
