@@ -29,8 +29,15 @@ void ListFileWatch::WatchFor(const QString& path, const QString& laterPath) {
     QStringList wanted = {NearestFolder(path)};
     if (!laterPath.isEmpty())
         wanted << NearestFolder(laterPath);
-    if (QFileInfo::exists(path))
+    if (QFileInfo::exists(path)) {
         wanted << path;
+        if (!seenFolders_.contains(NearestFolder(path)))
+            seenFolders_ << NearestFolder(path);
+    }
+    // The folders where the list was seen stay watched: a sync tool replaces the file by removing
+    // it and moving the new one in, and a look in between may find the list somewhere else for
+    // the moment (the file beside the program, while the user's copy is away).
+    wanted << seenFolders_;
     const QFileInfo list(path);
     if (list.isSymLink()) {
         const QString target = list.symLinkTarget();

@@ -8,9 +8,10 @@
 namespace store {
 
 // Watches the places where a list file changes: the file once it is there, its folder (or the
-// nearest folder above it that exists, for a folder that is still to come), and for a link the
-// file and folder where it leads, which a sync tool replaces. The reports of one moment (a sync
-// tool's rename comes as several) are told once, as soon as the event loop is free.
+// nearest folder above it that exists, for a folder that is still to come), every folder where
+// it was seen, and for a link the file and folder where it leads, which a sync tool replaces.
+// The reports of one moment (a sync tool's rename comes as several) are told once, as soon as
+// the event loop is free.
 class ListFileWatch final : public QObject {
     Q_OBJECT
 public:
@@ -26,6 +27,7 @@ signals:
 private:
     QFileSystemWatcher watcher_;
     QTimer soon_;
+    QStringList seenFolders_;
 };
 
 } // namespace store

@@ -3,6 +3,7 @@
 
 #include "desktopsearch/ReadOnlyListFollower.h"
 
+#include "platform/ProgramFolderFiles.h"
 #include "store/BookmarkTree.h"
 #include "support/FakeDialogs.h"
 #include "support/ListFiles.h"
@@ -95,6 +96,30 @@ TEST_F(ReadOnlyListFollower, FollowsTheListAndWritesNothing) {
         EXPECT_EQ(Files(), changed) << name;
         EXPECT_EQ(changed.count(S(ConflictCopy)), 1u) << name;
     }
+}
+
+// A sync tool replaces the user's copy by removing it and moving the new one in. A look in
+// between finds the list beside the program for the moment; the copy that comes back is still
+// followed.
+TEST_F(ReadOnlyListFollower, FollowsTheUsersCopyBackAfterItWasAwayForAMoment) {
+    const platform::PerUserProgramFolderFiles perUser;
+    const QString userCopy = platform::PerUserProgramFolderFiles::UserCopyOf(Path());
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(userCopy).absolutePath()));
+    const QStringList besideTheProgram = {Line("ZU01", "Beside")};
+    support::WriteListFileLines(Path(), besideTheProgram);
+    support::WriteListFileLines(userCopy, Listed);
+    desktopsearch::ReadOnlyListFollower follower(tree, perUser, Path());
+    follower.Load();
+    ASSERT_TRUE(TreeBecomes(Listed));
+
+    ASSERT_TRUE(QFile::remove(userCopy));
+    // The list beside the program changes while the copy is away, so that the follower is seen
+    // to have looked then.
+    support::WriteListFileLines(Path(), Synced.mid(0, 2));
+    ASSERT_TRUE(TreeBecomes(Synced.mid(0, 2)));
+
+    ReplaceByRename(userCopy, Synced);
+    EXPECT_TRUE(TreeBecomes(Synced));
 }
 
 // Where no list is there yet the bar shows its example list, and so does the search, until the
