@@ -4,6 +4,8 @@
 #include "store/ListFile.h"
 
 #include <QStringDecoder>
+#include <optional>
+#include <utility>
 
 namespace store {
 namespace {
@@ -61,23 +63,20 @@ ListEncoding EncodingOfScrambled(QByteArrayView scrambled) {
 QString DecodeScrambled(QByteArrayView scrambled, ListEncoding encoding) {
     if (encoding == ListEncoding::Utf8) {
         QByteArray plain(scrambled.size(), Qt::Uninitialized);
-        for (qsizetype at = 0; at < scrambled.size(); ++at)
-            plain[at] = static_cast<char>(Plain(scrambled[at]));
+        char* out = plain.data();
+        for (const char byte : scrambled)
+            *out++ = static_cast<char>(Plain(byte));
         return QString::fromUtf8(plain);
     }
     return platform::FromAnsi(scrambled, ListFileScrambleKey);
 }
 
 QByteArray EncodeScrambled(QStringView text) {
-    QByteArray bytes;
-    if (platform::FitsAnsi(text)) {
-        bytes = platform::ToAnsi(text);
-        for (char& byte : bytes)
-            byte = static_cast<char>(byte ^ ListFileScrambleKey);
-        if (EncodingOfScrambled(bytes) == ListEncoding::Ansi)
-            return bytes;
-    }
-    bytes = text.toUtf8();
+    // Bytes of the code page that read as UTF-8 would be read back as other text.
+    if (std::optional<QByteArray> bytes = platform::ToAnsi(text, ListFileScrambleKey);
+        bytes && EncodingOfScrambled(*bytes) == ListEncoding::Ansi)
+        return *std::move(bytes);
+    QByteArray bytes = text.toUtf8();
     for (char& byte : bytes)
         byte = static_cast<char>(byte ^ ListFileScrambleKey);
     return bytes;

@@ -172,7 +172,7 @@ TEST_F(IniFile, FindsAValueWhereverABlockEnds) {
         const char* name;
         QByteArray (*encode)(const QString&);
     } encodings[] = {
-        {"Windows-1252", [](const QString& text) { return platform::ToAnsi(text); }},
+        {"Windows-1252", [](const QString& text) { return *platform::ToAnsi(text); }},
         {"UTF-8", [](const QString& text) -> QByteArray { return "\xEF\xBB\xBF" + text.toUtf8(); }},
         {"UTF-16 LE", [](const QString& text) { return Utf16(text, QSysInfo::LittleEndian); }},
     };

@@ -68,6 +68,9 @@ TEST_F(ListFile, OnlyCrLfEndsALine) {
         {"a\r\nb", {S("a"), S("b")}},
         {"a\nb\n", {S("a\nb\n")}},
         {"a\rb\r\n\r\nc", {S("a\rb"), S(""), S("c")}},
+        {"a\r\r\nb", {S("a\r"), S("b")}},
+        {"a\r", {S("a\r")}},
+        {"\r\n", {S(""), S("")}},
         {"", {S("")}},
     };
     for (const auto& [plain, lines] : cases) {

@@ -31,32 +31,18 @@ char ByteOfCharacter(char32_t character) {
 
 } // namespace
 
-// Every list file is written through here: the bytes go straight into their place, without a
-// copy of the text in UTF-32 first.
-QByteArray ToAnsi(QStringView text) {
+// Every list file is written through here: the bytes go straight into their place, scrambled
+// as they are made, in one pass over the text.
+std::optional<QByteArray> ToAnsi(QStringView text, char mask) {
     QByteArray bytes(text.size(), Qt::Uninitialized);
     char* out = bytes.data();
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar unit = text[i];
-        if (!unit.isSurrogate()) {
-            *out++ = ByteOfCharacter(unit.unicode());
-            continue;
-        }
-        // A surrogate pair is one character and becomes one "?"; so does a lone surrogate.
-        if (unit.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate())
-            ++i;
-        *out++ = '?';
-    }
-    bytes.truncate(out - bytes.constData());
-    return bytes;
-}
-
-bool FitsAnsi(QStringView text) {
     for (const QChar unit : text) {
-        if (unit.isSurrogate() || (ByteOfCharacter(unit.unicode()) == '?' && unit != u'?'))
-            return false;
+        const char byte = unit.isSurrogate() ? '?' : ByteOfCharacter(unit.unicode());
+        if (byte == '?' && unit != u'?')
+            return std::nullopt;
+        *out++ = static_cast<char>(byte ^ mask);
     }
-    return true;
+    return bytes;
 }
 
 QString FromAnsi(QByteArrayView bytes, char mask) {

@@ -14,6 +14,10 @@ TEST(AnsiCodec, EveryByteValueSurvivesDecodingAndEncoding) {
 
     ASSERT_EQ(text.size(), 256);
     EXPECT_EQ(platform::ToAnsi(text), everyByte);
+    QByteArray scrambled = everyByte;
+    for (char& byte : scrambled)
+        byte = static_cast<char>(byte ^ 0x5A);
+    EXPECT_EQ(platform::ToAnsi(text, 0x5A), scrambled);
 }
 
 // Scrambled bytes decode as their plain bytes do, every byte value with every mask.
@@ -48,13 +52,19 @@ TEST(AnsiCodec, CharactersOfTheUpperHalfMapToTheirCodePageBytes) {
     }
 }
 
-TEST(AnsiCodec, CharactersOutsideTheCodePageBecomeQuestionMarks) {
-    // A Cyrillic letter, a CJK character, a lone surrogate and a character outside the basic
-    // plane (one "?" for the pair of code units).
-    const QString text = QStringLiteral("a\u0416b\u4E2Dc") + QChar(0xD800) + u'd' +
-                         QString::fromUcs4(U"\U0001F600") + u'e';
-
-    EXPECT_EQ(platform::ToAnsi(text), QByteArray("a?b?c?d?e"));
+// A text with a character that the code page can't hold gives no bytes at all, not a "?" in
+// its place, which would be a change of the text that its writer could not see.
+TEST(AnsiCodec, ATextWithACharacterOutsideTheCodePageGivesNoBytes) {
+    const QString outside[] = {
+        QStringLiteral("a\u0416b"),          // a Cyrillic letter
+        QStringLiteral("\u4E2D"),            // a CJK character
+        QStringLiteral("a") + QChar(0xD800), // a lone surrogate
+        QString::fromUcs4(U"x\U0001F600"),   // a character outside the basic plane
+        QStringLiteral("?\u0416"),           // after a question mark of its own
+    };
+    for (const QString& text : outside)
+        EXPECT_EQ(platform::ToAnsi(text), std::nullopt) << text.toStdString();
+    EXPECT_EQ(platform::ToAnsi(u"what?"), QByteArray("what?"));
 }
 
 } // namespace
