@@ -1,6 +1,7 @@
 #include "store/WorkLines.h"
 
 #include <algorithm>
+#include <iterator>
 #include <optional>
 
 namespace store {
@@ -26,6 +27,39 @@ std::optional<int> StandardKeyNumber(QStringView key) {
     return numbers->url == NoUrl ? numbers->group : numbers->group * 100 + numbers->url;
 }
 
+// Where each of the numbers goes when they are put in order, or nothing when two are the same.
+// Many numbers for the range they span go through a bucket per number, in one pass; a few spread
+// over a wide range are sorted, so that they cost no pass over ten thousand empty buckets.
+std::optional<std::vector<int>> PlacesOfNumbers(const std::vector<int>& numbers) {
+    std::vector<int> order;
+    order.reserve(numbers.size());
+    const int highest = *std::max_element(numbers.begin(), numbers.end());
+    if (numbers.size() * 8 >= static_cast<std::size_t>(highest)) {
+        std::vector<int> atNumber(highest + 1, -1);
+        for (std::size_t index = 0; index < numbers.size(); ++index) {
+            int& bucket = atNumber[numbers[index]];
+            if (bucket >= 0)
+                return std::nullopt;
+            bucket = static_cast<int>(index);
+        }
+        std::copy_if(atNumber.begin(), atNumber.end(), std::back_inserter(order),
+                     [](int index) { return index >= 0; });
+    } else {
+        for (std::size_t index = 0; index < numbers.size(); ++index)
+            order.push_back(static_cast<int>(index));
+        std::sort(order.begin(), order.end(),
+                  [&](int a, int b) { return numbers[a] < numbers[b]; });
+        if (std::adjacent_find(order.begin(), order.end(), [&](int a, int b) {
+                return numbers[a] == numbers[b];
+            }) != order.end())
+            return std::nullopt;
+    }
+    std::vector<int> place(numbers.size());
+    for (std::size_t at = 0; at < order.size(); ++at)
+        place[order[at]] = static_cast<int>(at);
+    return place;
+}
+
 // Lines of one kind whose keys all have the program's own form and differ from each other
 // differ first in a digit of the key, so the collation orders them by the key's number. The
 // lists that the program writes are always of this kind, and a bucket per number sorts them in
@@ -42,28 +76,16 @@ bool SortByStandardKeys(std::vector<WorkLine>& lines) {
             return false;
         numbers.push_back(*number);
     }
-    // Buckets up to the highest number only, so that a short list sorts without a pass over
-    // ten thousand of them.
-    std::vector<int> lineAtNumber(*std::max_element(numbers.begin(), numbers.end()) + 1, -1);
-    for (std::size_t index = 0; index < numbers.size(); ++index) {
-        int& bucket = lineAtNumber[numbers[index]];
-        if (bucket >= 0)
-            return false;
-        bucket = static_cast<int>(index);
-    }
-    std::vector<int> place(lines.size());
-    int next = 0;
-    for (int index : lineAtNumber) {
-        if (index >= 0)
-            place[index] = next++;
-    }
+    std::optional<std::vector<int>> place = PlacesOfNumbers(numbers);
+    if (!place)
+        return false;
     // Each line goes to its place by exchanges along the cycles of the order, so that no
     // second vector of ten thousand lines is made.
     for (std::size_t index = 0; index < lines.size(); ++index) {
-        while (place[index] != static_cast<int>(index)) {
-            const auto target = static_cast<std::size_t>(place[index]);
+        while ((*place)[index] != static_cast<int>(index)) {
+            const auto target = static_cast<std::size_t>((*place)[index]);
             std::swap(lines[index], lines[target]);
-            std::swap(place[index], place[target]);
+            std::swap((*place)[index], (*place)[target]);
         }
     }
     return true;
@@ -76,7 +98,9 @@ std::optional<WorkLine> ToWorkLine(QString line, BookmarkId identity) {
     if (!fields)
         return std::nullopt;
     QString text = fields->text.toString();
-    return WorkLine{std::move(line), fields->keyLength, std::move(text), identity};
+    const qsizetype textStart = fields->text.data() - line.constData();
+    return WorkLine{std::move(line), fields->keyLength, std::move(text),
+                    identity,        textStart,         fields->text.size()};
 }
 
 const QCollator& WorkListCollator() {

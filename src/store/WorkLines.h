@@ -17,6 +17,9 @@ struct WorkLine {
     qsizetype keyLength = 0;
     QString text;
     BookmarkId identity = NewBookmark;
+    // Where the text stands in the line, as it was found when the line was read.
+    qsizetype textStart = 0;
+    qsizetype textLength = 0;
 
     QStringView Key() const { return QStringView(line).first(keyLength); }
 };

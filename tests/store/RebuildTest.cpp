@@ -184,6 +184,108 @@ TEST(RenumberTree, LeavesAnEmptyTreeEmptyAndAnOrderedTreeAsItIs) {
     EXPECT_EQ(support::NodesOf(tree), before);
 }
 
+// A node as a test adds it: a group at the root when `parent` is empty.
+struct Added {
+    const char* parent;
+    QString key;
+    const char* text;
+};
+
+struct RenumberCase {
+    const char* name;
+    std::vector<Added> nodes;
+
+    friend void PrintTo(const RenumberCase& c, std::ostream* out) { *out << c.name; }
+};
+
+std::vector<Added> ManyGroupsFrom(int first, int last) {
+    std::vector<Added> nodes;
+    for (int number = first; number <= last; ++number)
+        nodes.push_back({"", store::GroupKey(number), "G"});
+    return nodes;
+}
+
+std::vector<Added> GroupWithUrlsFrom(int first, int last) {
+    std::vector<Added> nodes = {{"", S("ZU01"), "G"}};
+    for (int number = first; number <= last; ++number)
+        nodes.push_back({"ZU01", store::UrlKey(S("ZU01"), number), "u http://u"});
+    return nodes;
+}
+
+std::vector<std::pair<QString, store::BookmarkId>> KeysAndIdentities(const BookmarkTree& tree) {
+    std::vector<std::pair<QString, store::BookmarkId>> nodes;
+    for (int index = 1; index <= tree.Count(); ++index)
+        nodes.emplace_back(tree.Item(index)->Key(), tree.Item(index)->Id());
+    return nodes;
+}
+
+class RenumberTreeCases : public testing::TestWithParam<RenumberCase> {};
+
+// A renumbering is a rebuild from the tree's own lines, each bookmark kept; the tree of keys of
+// the program's own form is renumbered from their numbers without those lines, and must place
+// every node just as they would.
+TEST_P(RenumberTreeCases, PlacesEveryNodeAsARebuildFromTheTreesOwnLines) {
+    BookmarkTree tree;
+    for (const Added& node : GetParam().nodes) {
+        const store::BookmarkNode* added =
+            *node.parent == 0 ? tree.AddRoot(node.key, S(node.text))
+                              : tree.AddChild(S(node.parent), node.key, S(node.text));
+        ASSERT_NE(added, nullptr) << node.key.toStdString();
+    }
+    BookmarkTree fromLines;
+    store::RebuildKeepingBookmarks(fromLines, tree.Count(), [&](qsizetype row) {
+        const store::BookmarkNode* node = tree.Item(static_cast<int>(row) + 1);
+        return std::pair(store::EntryLine(node->Key(), node->Text()), node->Id());
+    });
+
+    store::RenumberTree(tree);
+
+    EXPECT_EQ(support::NodesOf(tree), support::NodesOf(fromLines));
+    EXPECT_EQ(KeysAndIdentities(tree), KeysAndIdentities(fromLines));
+    for (int index = 1; index <= tree.Count(); ++index) {
+        const store::BookmarkNode* parent = tree.Item(index)->Parent();
+        const store::BookmarkNode* parentFromLines = fromLines.Item(index)->Parent();
+        ASSERT_EQ(parent == nullptr, parentFromLines == nullptr) << index;
+        if (parent != nullptr) {
+            EXPECT_EQ(parent->Key(), parentFromLines->Key()) << index;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    RenumberTree, RenumberTreeCases,
+    testing::Values(RenumberCase{"GapsInGroupsAndUrls",
+                                 {{"", S("ZU01"), "A"},
+                                  {"", S("ZU03"), "C"},
+                                  {"ZU01", S("ZU01 02"), "b http://b"},
+                                  {"ZU01", S("ZU01 05"), "e http://e"},
+                                  {"ZU03", S("ZU03 07"), "g http://g"}}},
+                    RenumberCase{"AddedOutOfOrder",
+                                 {{"", S("ZU05"), "E"},
+                                  {"", S("ZU02"), "B"},
+                                  {"ZU05", S("ZU05 09"), "z http://z"},
+                                  {"ZU05", S("ZU05 01"), "a http://a"},
+                                  {"ZU02", S("ZU02 03"), "c http://c"}}},
+                    RenumberCase{"AUrlUnderAGroupOfAnotherNumberGoesToTheGroupOfItsKey",
+                                 {{"", S("ZU01"), "A"},
+                                  {"", S("ZU02"), "B"},
+                                  {"ZU01", S("ZU02 01"), "b http://b"}}},
+                    RenumberCase{"AUrlWhoseGroupIsMissingIsLeftOut",
+                                 {{"", S("ZU01"), "A"}, {"ZU01", S("ZU04 01"), "x http://x"}}},
+                    RenumberCase{"EndSpacesOfTextsGoLeadingSpacesStay",
+                                 {{"", S("ZU01"), "  A  "},
+                                  {"ZU01", S("ZU01 01"), " a http://a  "},
+                                  {"ZU01", S("ZU01 02"), "   "}}},
+                    RenumberCase{"GroupNumberZero",
+                                 {{"", S("ZU00"), "Z"}, {"ZU00", S("ZU00 00"), "z http://z"}}},
+                    RenumberCase{"AHundredthGroupIsLeftOut", ManyGroupsFrom(0, 99)},
+                    RenumberCase{"AHundredthUrlIsLeftOut", GroupWithUrlsFrom(0, 99)},
+                    RenumberCase{"KeysOfAnotherForm",
+                                 {{"", S("OLD"), "O"},
+                                  {"", S("ZU02"), "B"},
+                                  {"OLD", S("OLD 7"), "o http://o"},
+                                  {"ZU02", S("ZU02 04"), "b http://b"}}}));
+
 TEST(RebuildTree, ShowsEveryGroupFolded) {
     BookmarkTree tree;
     store::RebuildTree(tree, {Line("ZU01", "A"), Line("ZU01 01", "a http://a")});
