@@ -80,7 +80,9 @@ Placement Place(std::vector<Group>& groups, const std::vector<BookmarkFolder>& f
                 ++placement.leftOut;
             } else {
                 group.texts.append(CleanName(bookmark.title) + u' ' + *url);
-                group.urls.insert(*url);
+                // Only a merge looks for an address again.
+                if (sameName == SameName::Merge)
+                    group.urls.insert(*url);
                 ++placement.urlsAdded;
             }
         }
@@ -90,15 +92,20 @@ Placement Place(std::vector<Group>& groups, const std::vector<BookmarkFolder>& f
 
 // Fills the tree with the groups as one change, numbered in their order.
 void Fill(BookmarkTree& tree, const std::vector<Group>& groups) {
+    qsizetype nodeCount = static_cast<qsizetype>(groups.size());
+    for (const Group& group : groups)
+        nodeCount += group.texts.size();
     tree.BeginRebuild();
     tree.Clear();
-    for (std::size_t index = 0; index < groups.size(); ++index)
-        tree.AddRoot(GroupKey(static_cast<int>(index) + 1), groups[index].name);
+    tree.Reserve(static_cast<int>(nodeCount), static_cast<int>(groups.size()));
     for (std::size_t index = 0; index < groups.size(); ++index) {
-        const QString groupKey = GroupKey(static_cast<int>(index) + 1);
+        if (BookmarkNode* added = tree.AddGroup(static_cast<int>(index) + 1, groups[index].name))
+            tree.ReserveChildren(*added, static_cast<int>(groups[index].texts.size()));
+    }
+    for (std::size_t index = 0; index < groups.size(); ++index) {
         int urlNumber = 0;
         for (const QString& text : groups[index].texts)
-            tree.AddChild(groupKey, UrlKey(groupKey, ++urlNumber), WithoutTrailingSpaces(text));
+            tree.AddUrl(static_cast<int>(index) + 1, ++urlNumber, WithoutTrailingSpaces(text));
     }
     tree.EndRebuild();
 }

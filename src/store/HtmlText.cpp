@@ -85,20 +85,24 @@ QString DecodeCharacterReferences(QStringView text) {
     return decoded;
 }
 
+// Written straight into its place: the text never grows, as each space put in stands for at least
+// one white-space character taken out.
 QString CollapseWhiteSpace(QStringView text) {
-    QString collapsed;
-    collapsed.reserve(text.size());
+    QString collapsed(text.size(), Qt::Uninitialized);
+    QChar* const begin = collapsed.data();
+    QChar* out = begin;
     bool spaceBefore = false;
     for (const QChar c : text) {
         if (IsHtmlSpace(c)) {
-            spaceBefore = !collapsed.isEmpty();
+            spaceBefore = out != begin;
             continue;
         }
         if (spaceBefore)
-            collapsed += u' ';
+            *out++ = u' ';
         spaceBefore = false;
-        collapsed += c;
+        *out++ = c;
     }
+    collapsed.truncate(out - begin);
     return collapsed;
 }
 
