@@ -109,7 +109,7 @@ ListFileLoad ListFileKeeper::Load(const QString& path) {
         base_ = ContentOfTree(tree_);
         if (load == ListFileLoad::FromFile) {
             known_ = read.bytes;
-            shared_ = SharedVersionOf(read.bytes);
+            TakeInOutsideVersion(read.bytes);
             SetLeftOut(read.leftOut, read.bytes);
         }
     }
@@ -175,7 +175,7 @@ bool ListFileKeeper::TakeIn(const QByteArray& bytes, const ListContent& base) {
     const ListContent result = merging ? MergeThreeWays(base, ours, theirs).content : theirs;
     state_ = State::InStep;
     known_ = bytes;
-    shared_ = SharedVersionOf(bytes);
+    TakeInOutsideVersion(bytes);
     base_ = theirs;
     SetLeftOut(leftOut, bytes);
     if (result != theirs && DropsSomething(theirs, result))
@@ -188,10 +188,17 @@ bool ListFileKeeper::TakeIn(const QByteArray& bytes, const ListContent& base) {
     return true;
 }
 
+void ListFileKeeper::TakeInOutsideVersion(const QByteArray& bytes) {
+    fromOutside_ = bytes;
+    shared_.reset();
+}
+
 // A version that this machine wrote was based on the version that it last had from outside;
 // any other version came from outside itself.
-QByteArray ListFileKeeper::SharedVersionOf(const QByteArray& bytes) const {
-    return WrittenVersions(ListPath()).ParentOf(bytes).value_or(bytes);
+const QByteArray& ListFileKeeper::SharedVersion() {
+    if (!shared_)
+        shared_ = WrittenVersions(ListPath()).ParentOf(*fromOutside_).value_or(*fromOutside_);
+    return *shared_;
 }
 
 void ListFileKeeper::Replace(const ListContent& current, const ListContent& content,
@@ -295,8 +302,8 @@ bool ListFileKeeper::Write() {
                                                           : QStringLiteral("folder missing"));
         return false;
     }
-    if (shared_)
-        WrittenVersions(ListPath()).Remember(*written, *shared_);
+    if (fromOutside_)
+        WrittenVersions(ListPath()).Remember(*written, SharedVersion());
     known_ = *written;
     base_ = ContentOfTree(tree_);
     state_ = State::InStep;

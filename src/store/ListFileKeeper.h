@@ -76,9 +76,12 @@ private:
     // Puts a new outside version in the tree, merged with the tree's own changes; false when the
     // bytes are no whole list yet.
     bool TakeIn(const QByteArray& bytes, const ListContent& base);
+    // Takes the bytes as the last version that came from outside.
+    void TakeInOutsideVersion(const QByteArray& bytes);
+    // The version that the last one from outside is based on, as far as this machine wrote it.
+    const QByteArray& SharedVersion();
     // Puts the content in the tree in place of its current content, keeping the tree's version
     // first when it holds something that the new one lacks.
-    QByteArray SharedVersionOf(const QByteArray& bytes) const;
     void Replace(const ListContent& current, const ListContent& content, const QString& why);
     bool Write();
     void SetFailure(const QString& failure);
@@ -101,8 +104,11 @@ private:
     // the tree and the file last shared. Nothing while no list file was there.
     std::optional<QByteArray> known_;
     ListContent base_;
-    // The last version that came from outside: what this machine's writes are based on, and so
-    // the base of a merge with a version that another machine based on it too.
+    // The last version that came from outside, and the version that it shares with the other
+    // machines: what this machine's writes are based on, and so the base of a merge with a
+    // version that another machine based on it too. The shared version is looked up at the first
+    // write that needs it: the look-up hashes the whole file, which would hold up the start.
+    std::optional<QByteArray> fromOutside_;
     std::optional<QByteArray> shared_;
     // When the conflict copies of this machine's own writes were first seen.
     QHash<QString, QDateTime> firstSeen_;
