@@ -13,6 +13,7 @@ namespace {
 struct Group {
     QString name;
     QStringList texts;
+    // The addresses of the texts, which only a merge looks up.
     QSet<QString> urls;
 };
 
@@ -37,10 +38,9 @@ std::vector<Group> GroupsOf(const BookmarkTree& tree) {
         if (node.Parent() != nullptr)
             continue;
         Group group{node.Text(), {}, {}};
-        for (const BookmarkNode* url : node.Children()) {
+        group.texts.reserve(static_cast<qsizetype>(node.Children().size()));
+        for (const BookmarkNode* url : node.Children())
             group.texts.append(url->Text());
-            group.urls.insert(AfterWebsiteName(url->Text()).toString());
-        }
         groups.push_back(std::move(group));
     }
     return groups;
@@ -121,6 +121,10 @@ Placement ReplaceWithFolders(BookmarkTree& tree, const std::vector<BookmarkFolde
 
 Placement MergeFolders(BookmarkTree& tree, const std::vector<BookmarkFolder>& folders) {
     std::vector<Group> groups = GroupsOf(tree);
+    for (Group& group : groups) {
+        for (const QString& text : group.texts)
+            group.urls.insert(AfterWebsiteName(text).toString());
+    }
     const Placement placement = Place(groups, folders, SameName::Merge);
     if (placement.urlsAdded > 0 || placement.groupsAdded > 0)
         Fill(tree, groups);

@@ -8,6 +8,8 @@
 #include <QFile>
 #include <QStringDecoder>
 
+#include <utility>
+
 namespace store {
 namespace {
 
@@ -17,6 +19,21 @@ const QString UntitledFile = QStringLiteral("Bookmarks");
 
 bool IsTagName(QStringView tag, QStringView name) {
     return tag.compare(name, Qt::CaseInsensitive) == 0;
+}
+
+// The tags that make a bookmarks file; each of them ends the text of the one before.
+enum class TagKind { A, H3, DL, DT, DD, HR, Title, H1, Other };
+
+TagKind KindOf(QStringView name) {
+    static const std::pair<QStringView, TagKind> kinds[] = {
+        {u"A", TagKind::A},         {u"H3", TagKind::H3}, {u"DL", TagKind::DL},
+        {u"DT", TagKind::DT},       {u"DD", TagKind::DD}, {u"HR", TagKind::HR},
+        {u"TITLE", TagKind::Title}, {u"H1", TagKind::H1}};
+    for (const auto& [kindName, kind] : kinds) {
+        if (kindName.size() == name.size() && IsTagName(name, kindName))
+            return kind;
+    }
+    return TagKind::Other;
 }
 
 // One tag of the text: its name, whether it closes an element, and the text of its attributes.
@@ -114,35 +131,41 @@ public:
     FolderBuilder() { folders_.push_back({}); }
 
     void Take(const Tag& tag) {
-        if (IsTagName(tag.name, u"A") || IsTagName(tag.name, u"H3") || IsTagName(tag.name, u"DL") ||
-            IsTagName(tag.name, u"DT") || IsTagName(tag.name, u"DD") ||
-            IsTagName(tag.name, u"HR") || IsTagName(tag.name, u"TITLE") ||
-            IsTagName(tag.name, u"H1"))
+        const TagKind kind = KindOf(tag.name);
+        if (kind != TagKind::Other)
             EndCapture();
         if (tag.closing) {
-            if (IsTagName(tag.name, u"DL")) {
+            if (kind == TagKind::DL) {
                 pending_.reset();
                 if (!open_.empty())
                     open_.pop_back();
             }
             return;
         }
-        if (IsTagName(tag.name, u"DL")) {
+        switch (kind) {
+        case TagKind::DL:
             open_.push_back(pending_.value_or(Current()));
             pending_.reset();
-        } else if (IsTagName(tag.name, u"H3")) {
+            break;
+        case TagKind::H3:
             folders_.push_back({Current(), {}, {}, {}});
             pending_ = folders_.size() - 1;
             capture_ = Capture::FolderName;
-        } else if (IsTagName(tag.name, u"A")) {
+            break;
+        case TagKind::A:
             pending_.reset();
             folders_[Current()].bookmarks.push_back(
                 {{}, AttributeValue(tag.attributes, u"HREF").value_or(QString())});
             capture_ = Capture::BookmarkTitle;
-        } else if (IsTagName(tag.name, u"TITLE")) {
+            break;
+        case TagKind::Title:
             capture_ = Capture::Title;
-        } else if (IsTagName(tag.name, u"H1")) {
+            break;
+        case TagKind::H1:
             capture_ = Capture::Heading;
+            break;
+        default:
+            break;
         }
     }
 
@@ -238,7 +261,7 @@ QString BookmarksHtmlText(QByteArrayView bytes) {
     QStringDecoder utf8(QStringDecoder::Utf8);
     QString text = utf8.decode(bytes);
     if (utf8.hasError())
-        return platform::FromAnsi(bytes.toByteArray());
+        return platform::FromAnsi(bytes);
     return text;
 }
 
@@ -261,15 +284,19 @@ QByteArray BookmarksHtmlBytes(const std::vector<BookmarkFolder>& folders) {
                        "<H1>Bookmarks</H1>\n"
                        "<DL><p>\n");
     for (const BookmarkFolder& folder : folders) {
-        text += QStringLiteral("    <DT><H3>") + EscapeHtml(folder.name) +
-                QStringLiteral("</H3>\n    <DL><p>\n");
+        text += u"    <DT><H3>";
+        AppendEscapedHtml(text, folder.name);
+        text += u"</H3>\n    <DL><p>\n";
         for (const HtmlBookmark& bookmark : folder.bookmarks) {
-            text += QStringLiteral("        <DT><A HREF=\"") + EscapeHtml(bookmark.url) +
-                    QStringLiteral("\">") + EscapeHtml(bookmark.title) + QStringLiteral("</A>\n");
+            text += u"        <DT><A HREF=\"";
+            AppendEscapedHtml(text, bookmark.url);
+            text += u"\">";
+            AppendEscapedHtml(text, bookmark.title);
+            text += u"</A>\n";
         }
-        text += QStringLiteral("    </DL><p>\n");
+        text += u"    </DL><p>\n";
     }
-    text += QStringLiteral("</DL><p>\n");
+    text += u"</DL><p>\n";
     return text.toUtf8();
 }
 

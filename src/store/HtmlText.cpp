@@ -106,28 +106,31 @@ QString CollapseWhiteSpace(QStringView text) {
     return collapsed;
 }
 
-QString EscapeHtml(QStringView text) {
-    QString escaped;
-    escaped.reserve(text.size());
-    for (const QChar c : text) {
-        switch (c.unicode()) {
+// The runs between the characters to escape are appended whole.
+void AppendEscapedHtml(QString& to, QStringView text) {
+    qsizetype done = 0;
+    for (qsizetype at = 0; at < text.size(); ++at) {
+        QStringView reference;
+        switch (text[at].unicode()) {
         case u'&':
-            escaped += QStringLiteral("&amp;");
+            reference = u"&amp;";
             break;
         case u'<':
-            escaped += QStringLiteral("&lt;");
+            reference = u"&lt;";
             break;
         case u'>':
-            escaped += QStringLiteral("&gt;");
+            reference = u"&gt;";
             break;
         case u'"':
-            escaped += QStringLiteral("&quot;");
+            reference = u"&quot;";
             break;
         default:
-            escaped += c;
+            continue;
         }
+        to.append(text.sliced(done, at - done)).append(reference);
+        done = at + 1;
     }
-    return escaped;
+    to.append(text.sliced(done));
 }
 
 std::optional<QString> AttributeValue(QStringView attributes, QStringView name) {

@@ -14,8 +14,8 @@ QString DecodeCharacterReferences(QStringView text);
 // The text with every run of HTML white space made one space, and none at the ends.
 QString CollapseWhiteSpace(QStringView text);
 
-// Makes a text safe inside an element or a double-quoted attribute value.
-QString EscapeHtml(QStringView text);
+// Appends the text, made safe inside an element or a double-quoted attribute value.
+void AppendEscapedHtml(QString& to, QStringView text);
 
 // The value of the named attribute (compared without case) among a tag's attributes, its
 // character references decoded. An attribute without a value gives the empty string; one that
