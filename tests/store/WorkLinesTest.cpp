@@ -58,6 +58,9 @@ TEST(SortWorkLines, AnyOtherListGetsTheCollationWithEqualLinesInTheirOrder) {
         {QStringLiteral("zu02\\*\\b"), QStringLiteral("ZU01\\*\\a")},
         {QStringLiteral("ZU01\\*\\x"), QStringLiteral("ZU01 01\\*\\y"), QStringLiteral("A\\*\\z")},
         {QStringLiteral("b\\*\\1"), QStringLiteral("B\\*\\1"), QStringLiteral("a\\*\\2")},
+        // A key twice among a few keys far apart.
+        {QStringLiteral("ZU99 99\\*\\b"), QStringLiteral("ZU01 01\\*\\c"),
+         QStringLiteral("ZU99 99\\*\\a")},
     };
     for (const QStringList& lines : cases) {
         std::vector<store::WorkLine> work = WorkLinesOf(lines);
