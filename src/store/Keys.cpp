@@ -91,7 +91,13 @@ QString GroupPart(const QString& key) {
 }
 
 QString EntryLine(const QString& key, const QString& text) {
-    return key + EntrySeparator + text;
+    QString line;
+    AppendEntryLine(line, key, text);
+    return line;
+}
+
+void AppendEntryLine(QString& to, QStringView key, QStringView text) {
+    to.append(key).append(EntrySeparator).append(text);
 }
 
 qsizetype IndexOfSeparator(QStringView text, qsizetype from) {

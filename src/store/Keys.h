@@ -34,6 +34,8 @@ bool IsUrlKey(QStringView key);
 QString GroupPart(const QString& key);
 
 QString EntryLine(const QString& key, const QString& text);
+// Appends the entry line of the key and text, so that a whole list is written into one string.
+void AppendEntryLine(QString& to, QStringView key, QStringView text);
 // Where the first separator at or after `from` begins, or -1. Quicker than a search for the
 // whole separator: most texts hold no backslash at all.
 qsizetype IndexOfSeparator(QStringView text, qsizetype from = 0);

@@ -77,18 +77,13 @@ QStringList ListLinesOfBytes(QByteArrayView bytes) {
     return lines;
 }
 
-// The text is made in one string of the right size, without a string for each line.
+// The text is made in one string, without a string for each line.
 QByteArray ListFileBytes(const BookmarkTree& tree) {
-    qsizetype length = 0;
-    for (int index = 1; index <= tree.Count(); ++index) {
-        const BookmarkNode* node = tree.Item(index);
-        length += node->Key().size() + EntrySeparator.size() + node->Text().size() + LineEnd.size();
-    }
     QString text;
-    text.reserve(length);
     for (int index = 1; index <= tree.Count(); ++index) {
         const BookmarkNode* node = tree.Item(index);
-        text.append(node->Key()).append(EntrySeparator).append(node->Text()).append(LineEnd);
+        AppendEntryLine(text, node->Key(), node->Text());
+        text.append(LineEnd);
     }
     return ScrambledListBytes(text);
 }
