@@ -32,8 +32,8 @@ bool LoadList(store::BookmarkTree& tree, const ListLocation& list, QTextStream& 
         return false;
     }
     store::ListFileRead read;
-    if (store::LoadListFile(tree, list.read, store::OpenFile, &read) !=
-        store::ListFileLoad::Unreadable)
+    const store::ListFileLoad load = store::LoadListFile(tree, list.read, store::OpenFile, &read);
+    if (load == store::ListFileLoad::FromFile || load == store::ListFileLoad::DefaultList)
         return true;
     err << QStringLiteral("tarnwick: the list %1 can't be read%2; nothing was changed.\n")
                .arg(list.read, Reason(read.error));

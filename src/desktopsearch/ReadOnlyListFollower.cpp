@@ -67,7 +67,8 @@ void ReadOnlyListFollower::Follow() {
         retryTimer_.start();
         return;
     }
-    if (*bytes == known_)
+    // A file that holds no list (a text file moved over it) is not shown as an empty list.
+    if (*bytes == known_ || store::KindOfListBytes(*bytes) == store::ListBytesKind::NotAList)
         return;
     if (!store::EndsWithWholeLine(*bytes) && unfinished_ != *bytes) {
         unfinished_ = *bytes;

@@ -2,6 +2,7 @@
 
 #include "store/WholeFile.h"
 
+#include "platform/RegularFile.h"
 #include "platform/codepage/AnsiCodec.h"
 #include "store/HtmlText.h"
 
@@ -266,11 +267,17 @@ QString BookmarksHtmlText(QByteArrayView bytes) {
 }
 
 std::optional<std::vector<BookmarkFolder>> ReadBookmarksHtml(const QString& path, QString* error) {
+    // The browsers' exports of many thousand bookmarks take a few megabytes; a pipe or a device
+    // is never read.
+    constexpr qint64 MaxBookmarksHtmlBytes = 64 * 1024 * 1024;
     QFile file(path);
-    const QByteArray bytes = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    if (file.error() != QFileDevice::NoError) {
+    QString why;
+    const bool opened =
+        platform::OpenRegularFile(file, MaxBookmarksHtmlBytes, platform::Links::Follow, &why);
+    const QByteArray bytes = opened ? file.readAll() : QByteArray();
+    if (!opened || file.error() != QFileDevice::NoError) {
         if (error != nullptr)
-            *error = file.errorString();
+            *error = opened ? file.errorString() : why;
         return std::nullopt;
     }
     return ParseBookmarksHtml(BookmarksHtmlText(bytes));

@@ -7,9 +7,12 @@
 #include "store/Rebuild.h"
 #include "store/WholeFile.h"
 
+#include "platform/RegularFile.h"
+
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <sys/stat.h>
@@ -66,6 +69,20 @@ bool EndsWithWholeLine(const QByteArray& bytes) {
     return bytes.isEmpty() || bytes.endsWith(ScrambledListBytes(u"\r\n"));
 }
 
+// The separator of an entry line is plain ASCII, the same bytes in both encodings of the file,
+// so it is looked for in the scrambled bytes without decoding them.
+ListBytesKind KindOfListBytes(QByteArrayView bytes) {
+    // Line ends and spaces alone hold no entry either, nor anything that a write could lose.
+    const auto blank = [](char byte) {
+        return byte == ('\r' ^ ListFileScrambleKey) || byte == ('\n' ^ ListFileScrambleKey) ||
+               byte == (' ' ^ ListFileScrambleKey);
+    };
+    if (std::all_of(bytes.begin(), bytes.end(), blank))
+        return ListBytesKind::Empty;
+    const QByteArray separator = ScrambledListBytes(EntrySeparator);
+    return bytes.indexOf(separator) >= 0 ? ListBytesKind::List : ListBytesKind::NotAList;
+}
+
 // A line end never stands inside a character's UTF-8 sequence, so the lines decode one by one.
 QStringList ListLinesOfBytes(QByteArrayView bytes) {
     const ListEncoding encoding = EncodingOfScrambled(bytes);
@@ -88,8 +105,35 @@ QByteArray ListFileBytes(const BookmarkTree& tree) {
     return ScrambledListBytes(text);
 }
 
+namespace {
+
+// A file that opens only as a regular file of a list's size, and says why not.
+class RegularListFile final : public QFile {
+public:
+    RegularListFile(const QString& path, platform::Links links) : QFile(path), links_(links) {}
+
+    bool open(OpenMode mode) override {
+        if (mode != QIODevice::ReadOnly)
+            return QFile::open(mode);
+        QString error;
+        if (platform::OpenRegularFile(*this, MaxListFileBytes, links_, &error))
+            return true;
+        setErrorString(error);
+        return false;
+    }
+
+private:
+    platform::Links links_;
+};
+
+} // namespace
+
 std::unique_ptr<QIODevice> OpenFile(const QString& path) {
-    return std::make_unique<QFile>(path);
+    return std::make_unique<RegularListFile>(path, platform::Links::Follow);
+}
+
+std::unique_ptr<QIODevice> OpenFileNotLink(const QString& path) {
+    return std::make_unique<RegularListFile>(path, platform::Links::Refuse);
 }
 
 std::optional<QByteArray> ReadFileBytes(const QString& path, const OpenToRead& open,
@@ -103,7 +147,7 @@ std::optional<QByteArray> ReadFileBytes(const QString& path, const OpenToRead& o
     if (!device->open(QIODevice::ReadOnly))
         return failed();
     QByteArray bytes;
-    bytes.reserve(device->size());
+    bytes.reserve(std::min(device->size(), MaxListFileBytes));
     char chunk[64 * 1024];
     for (;;) {
         const qint64 got = device->read(chunk, sizeof chunk);
@@ -111,6 +155,12 @@ std::optional<QByteArray> ReadFileBytes(const QString& path, const OpenToRead& o
             return failed();
         if (got == 0)
             return bytes;
+        // A file that grows while it is read is not read without end.
+        if (bytes.size() + got > MaxListFileBytes) {
+            if (error != nullptr)
+                *error = QStringLiteral("it is larger than %1 MB").arg(MaxListFileBytes >> 20);
+            return std::nullopt;
+        }
         bytes.append(chunk, got);
     }
 }
@@ -160,6 +210,11 @@ ListFileLoad LoadListFile(BookmarkTree& tree, const QString& path, const OpenToR
         ReadFileBytes(path, open, read != nullptr ? &read->error : nullptr);
     if (!bytes)
         return ListFileLoad::Unreadable;
+    if (KindOfListBytes(*bytes) == ListBytesKind::NotAList) {
+        if (read != nullptr)
+            *read = {*bytes, 0, QStringLiteral("it holds no list lines")};
+        return ListFileLoad::NotAList;
+    }
     // Each line is decoded when the rebuild takes it, so that the start-up never holds the
     // text of the whole list beside the tree: at the list's limit every fresh page of memory
     // that the load touches delays the shown window.

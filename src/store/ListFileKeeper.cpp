@@ -6,49 +6,31 @@
 #include "store/DefaultList.h"
 #include "store/ListBackups.h"
 #include "store/ListReload.h"
+#include "store/ListRemovals.h"
+#include "store/MergeBase.h"
 #include "store/ThreeWayMerge.h"
-#include "store/WrittenVersions.h"
+#include "store/VersionRecords.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFileInfo>
-#include <QHash>
+#include <QThread>
 
 namespace store {
 namespace {
 
 // While a save fails or the list is not there yet, the program looks again this often, also
-// where the file system does not report the change (a mount, a network folder).
+// where the file system does not report the change (a mount, a network folder). A failed save
+// is tried again no sooner: the events of its own attempt must not start the next one.
 constexpr int RetryMs = 1000;
+// A folder that comes back empty while its list is waited for gets the list after this long,
+// unless a sync tool brings the list first.
+constexpr int FolderBackMs = 10000;
 
 // Also a link that leads nowhere counts: a write through it would land somewhere else.
 bool IsTaken(const QString& path) {
     const QFileInfo info(path);
     return info.exists() || info.isSymLink();
-}
-
-// True when `to` lacks a group or a URL that `from` holds, counted as often as it occurs. A
-// group that is the same in both is passed over at once: a change touches few groups.
-bool DropsSomething(const ListContent& from, const ListContent& to) {
-    QHash<QString, std::vector<const GroupContent*>> toGroups;
-    for (const GroupContent& group : to)
-        toGroups[group.name].push_back(&group);
-    for (const GroupContent& group : from) {
-        std::vector<const GroupContent*>& namesakes = toGroups[group.name];
-        if (namesakes.empty())
-            return true;
-        const GroupContent& other = *namesakes.front();
-        namesakes.erase(namesakes.begin());
-        if (group.urls == other.urls)
-            continue;
-        QHash<QString, int> held;
-        for (const QString& url : other.urls)
-            ++held[url];
-        for (const QString& url : group.urls) {
-            if (--held[url] < 0)
-                return true;
-        }
-    }
-    return false;
 }
 
 } // namespace
@@ -66,21 +48,20 @@ ListFileKeeper::ListFileKeeper(BookmarkTree& tree, const platform::ProgramFolder
     connect(&tree_, &QAbstractItemModel::rowsRemoved, this, saveSoon);
     connect(&tree_, &QAbstractItemModel::modelReset, this, saveSoon);
 
-    // A file written in steps is told by its unfinished line.
     connect(&watch_, &ListFileWatch::Changed, this, [this] {
         Follow();
-        if (!failure_.isEmpty())
+        if (!failure_.isEmpty() && (!lastWrite_.isValid() || lastWrite_.elapsed() >= RetryMs))
             Save();
     });
 
-    graceTimer_.setSingleShot(true);
-    connect(&graceTimer_, &QTimer::timeout, this, &ListFileKeeper::Follow);
+    lookTimer_.setSingleShot(true);
+    connect(&lookTimer_, &QTimer::timeout, this, &ListFileKeeper::Follow);
 
     retryTimer_.setInterval(RetryMs);
     connect(&retryTimer_, &QTimer::timeout, this, [this] {
         if (!failure_.isEmpty())
             Save();
-        else if (state_ == State::Waiting || unfinished_)
+        else if (state_ == State::Waiting || unfinished_ || ownCopy_)
             Follow();
         else
             retryTimer_.stop();
@@ -97,32 +78,41 @@ QString ListFileKeeper::BackupsFolder() const {
 
 ListFileLoad ListFileKeeper::Load(const QString& path) {
     path_ = path;
-    if (!WhyNotThereYet(ListPath()).isEmpty()) {
+    const QString listPath = ListPath();
+    ListFileLoad load = ListFileLoad::DefaultList;
+    if (!WhyNotThereYet(listPath).isEmpty()) {
         AddDefaultList(tree_);
-        base_ = ContentOfTree(tree_);
         state_ = State::Waiting;
         retryTimer_.start();
     } else {
         ListFileRead read;
-        const ListFileLoad load = LoadListFile(tree_, ListPath(), open_, &read);
-        state_ = load == ListFileLoad::Unreadable ? State::Unreadable : State::InStep;
-        base_ = ContentOfTree(tree_);
-        if (load == ListFileLoad::FromFile) {
+        load = LoadListFile(tree_, listPath, open_, &read);
+        if (load == ListFileLoad::Unreadable) {
+            state_ = State::Unreadable;
+            Report(QStringLiteral("tarnwick: the list %1 can't be read: %2. It is left as it "
+                                  "is, and nothing is written there.")
+                       .arg(listPath, read.error));
+        } else if (load == ListFileLoad::NotAList) {
+            AddDefaultList(tree_);
+            EnterNotAList(read.bytes);
+        } else if (load == ListFileLoad::FromFile) {
             known_ = read.bytes;
-            TakeInOutsideVersion(read.bytes);
+            sharedOf_ = read.bytes;
             SetLeftOut(read.leftOut, read.bytes);
         }
     }
+    // A list that is written here for the first time is based on the default list: a list that
+    // a sync tool brings later merges with it against that.
+    if (!known_ && state_ != State::Unreadable)
+        shared_ = ListFileBytes(tree_);
+    base_ = ContentOfTree(tree_);
     // Filling the tree from the file changed nothing that the file does not hold.
     saveTimer_.stop();
     if (state_ != State::Unreadable)
         WatchAgain();
     TakeInConflictCopies();
     StatusMayHaveChanged();
-    return state_ == State::Waiting      ? ListFileLoad::DefaultList
-           : state_ == State::Unreadable ? ListFileLoad::Unreadable
-           : known_                      ? ListFileLoad::FromFile
-                                         : ListFileLoad::DefaultList;
+    return load;
 }
 
 void ListFileKeeper::AllowWriting() {
@@ -131,6 +121,8 @@ void ListFileKeeper::AllowWriting() {
 }
 
 bool ListFileKeeper::HasUnsavedChanges() const {
+    if (state_ == State::NotAList || held_)
+        return true;
     return (!known_ && state_ == State::InStep) || ContentOfTree(tree_) != base_;
 }
 
@@ -142,26 +134,72 @@ void ListFileKeeper::FollowFile() {
     Follow();
 }
 
+void ListFileKeeper::LookAgainIn(int milliseconds) {
+    if (!lookTimer_.isActive() || lookTimer_.remainingTime() > milliseconds)
+        lookTimer_.start(milliseconds);
+}
+
 void ListFileKeeper::Follow() {
     if (state_ == State::Unreadable)
         return;
     WatchAgain();
     const QString path = ListPath();
-    if (QFileInfo::exists(path)) {
-        const std::optional<QByteArray> bytes = ReadFileBytes(path, open_);
-        if (!bytes) {
+    if (!WhyNotThereYet(path).isEmpty()) {
+        // A link that comes to lead nowhere (to an unmounted drive) is waited for as a list not
+        // there yet: nothing is written through it, nor in the place where it leads. A folder
+        // that went away makes the saves fail, as the caption says, until it is back.
+        const QFileInfo list(path);
+        if (state_ == State::InStep && list.isSymLink() && !list.exists())
+            state_ = State::Waiting;
+        folderBackSince_.invalidate();
+        if (state_ == State::Waiting)
             retryTimer_.start();
+        StatusMayHaveChanged();
+        return;
+    }
+    if (QFileInfo::exists(path)) {
+        folderBackSince_.invalidate();
+        if (!TakeInListFile(path)) {
+            StatusMayHaveChanged();
             return;
         }
-        if (*bytes != known_ && !TakeIn(*bytes, base_))
-            return;
-        unfinished_.reset();
+    } else if (state_ == State::Waiting) {
+        WriteWhereTheFolderCameBackEmpty();
     }
     TakeInConflictCopies();
     StatusMayHaveChanged();
 }
 
-bool ListFileKeeper::TakeIn(const QByteArray& bytes, const ListContent& base) {
+bool ListFileKeeper::TakeInListFile(const QString& path) {
+    QString error;
+    const std::optional<QByteArray> bytes = ReadFileBytes(path, open_, &error);
+    if (!bytes) {
+        ReportOnce(QStringLiteral("tarnwick: the list %1 can't be read: %2. It is looked at "
+                                  "again every second.")
+                       .arg(path, error));
+        retryTimer_.start();
+        return false;
+    }
+    if (*bytes == known_) {
+        if (state_ == State::Waiting)
+            state_ = State::InStep;
+        unfinished_.reset();
+        return state_ != State::NotAList;
+    }
+    if (held_ && held_->copyPath.isEmpty() && held_->bytes == *bytes)
+        return false;
+    if (const int wait = settled_.MsUntilSettled(path, platform::Links::Follow); wait > 0) {
+        LookAgainIn(wait);
+        return false;
+    }
+    if (KindOfListBytes(*bytes) == ListBytesKind::NotAList) {
+        EnterNotAList(*bytes);
+        return false;
+    }
+    return TakeIn(*bytes);
+}
+
+bool ListFileKeeper::TakeIn(const QByteArray& bytes) {
     if (!EndsWithWholeLine(bytes) && unfinished_ != bytes) {
         unfinished_ = bytes;
         retryTimer_.start();
@@ -171,34 +209,116 @@ bool ListFileKeeper::TakeIn(const QByteArray& bytes, const ListContent& base) {
     int leftOut = 0;
     const ListContent theirs = ContentOfListBytes(bytes, &leftOut);
     const ListContent ours = ContentOfTree(tree_);
-    const bool merging = ours != base;
-    const ListContent result = merging ? MergeThreeWays(base, ours, theirs).content : theirs;
-    state_ = State::InStep;
-    known_ = bytes;
-    TakeInOutsideVersion(bytes);
-    base_ = theirs;
-    SetLeftOut(leftOut, bytes);
-    if (result != theirs && DropsSomething(theirs, result))
-        ListBackups(ListPath(), clock_).Keep(bytes, QStringLiteral("merged"));
-    if (result != ours)
-        Replace(ours, result, merging ? QStringLiteral("merged") : QStringLiteral("replaced"));
-    saveTimer_.stop();
-    if (result != theirs)
+    MergeBase base{base_, std::nullopt};
+    // The sync tool set this machine's last write aside as a conflict copy and put the other
+    // machine's version in its place: the two are merged against the last version both had,
+    // so that the tree never lacks this machine's own edits.
+    const std::optional<QByteArray> setAside = known_ ? OwnCopyOf(*known_) : std::nullopt;
+    if (setAside)
+        base = MergeBaseFor(VersionRecords(ListPath()), *setAside, SharedVersion(), theirs);
+    else if (ownCopy_ && !ownCopy_->resolved)
+        base.content = BaseAfterOwnCopy(theirs);
+    const bool merging = ours != base.content;
+    const MergedList merged =
+        merging ? MergeThreeWays(base.content, ours, theirs) : MergedList{theirs, 0};
+    // An emptied list is a mass change at any size: an empty file is what a careless copy or a
+    // full disk leaves most often.
+    if (IsMassRemoval(ours, merged.content) || (merged.content.empty() && !ours.empty())) {
+        Hold({}, bytes, ours, merged.content);
+        return false;
+    }
+    TakeInVersion(bytes, theirs, ours, merged.content, leftOut, merging);
+    ReportMergeLeftOut(merged.leftOut);
+    if (setAside) {
+        StartOwnCopy(*setAside, bytes, merged.content, base.age);
+        return true;
+    }
+    if (ownCopy_)
+        ownCopy_->resolved = true;
+    if (merged.content != theirs)
         saveTimer_.start();
     return true;
 }
 
-void ListFileKeeper::TakeInOutsideVersion(const QByteArray& bytes) {
-    fromOutside_ = bytes;
-    shared_.reset();
+void ListFileKeeper::StartOwnCopy(const QByteArray& copy, const QByteArray& winner,
+                                  const ListContent& merged, std::optional<int> baseAge) {
+    ownCopy_ = OwnCopy{copy, winner, merged, baseAge, {}, {}, false};
+    ownCopy_->since.start();
+    saveTimer_.stop();
+    retryTimer_.start();
 }
 
-// A version that this machine wrote was based on the version that it last had from outside;
-// any other version came from outside itself.
-const QByteArray& ListFileKeeper::SharedVersion() {
-    if (!shared_)
-        shared_ = WrittenVersions(ListPath()).ParentOf(*fromOutside_).value_or(*fromOutside_);
-    return *shared_;
+// The other machine merged the same two versions against the base that it knew: a version of
+// this machine's way back that it may have had (one that it holds no removal of). Where the
+// newest such base that gives its merge is newer than this machine's, this machine kept what the
+// other knew to be deleted, and the other machine's merge holds, with what the user changed here
+// since; where only an older base gives it, that machine kept what this one knew to be deleted,
+// and this machine's merge holds. A version that is no merge of the two is merged against the
+// winner, which both machines hold.
+ListContent ListFileKeeper::BaseAfterOwnCopy(const ListContent& theirs) const {
+    if (!ownCopy_->baseAge)
+        return ownCopy_->merged;
+    const ListContent winner = ContentOfListBytes(ownCopy_->winner);
+    const ListContent copy = ContentOfListBytes(ownCopy_->copy);
+    const std::vector<QByteArray> way = VersionsBack(VersionRecords(ListPath()), ownCopy_->copy);
+    const int ourAge = *ownCopy_->baseAge;
+    const ListContent ourBase = ContentOfListBytes(way[ourAge]);
+    const auto gives = [&](const ListContent& base) {
+        return MergeThreeWays(base, winner, copy).content == theirs;
+    };
+    // The copy itself is no base: the other machine never had it.
+    for (int age = ourAge - 1; age >= 1; --age) {
+        const ListContent base = ContentOfListBytes(way[age]);
+        if (!MayHoldChangesOf(ourBase, base, winner))
+            break;
+        if (gives(base))
+            return ownCopy_->merged;
+    }
+    for (int age = ourAge + 1; age < static_cast<int>(way.size()); ++age) {
+        if (gives(ContentOfListBytes(way[age])))
+            return theirs;
+    }
+    return winner;
+}
+
+void ListFileKeeper::TakeInVersion(const QByteArray& bytes, const ListContent& theirs,
+                                   const ListContent& ours, const ListContent& result, int leftOut,
+                                   bool merged) {
+    VersionRecords(ListPath()).RememberIntake(bytes, known_);
+    state_ = State::InStep;
+    known_ = bytes;
+    base_ = theirs;
+    // The version came from the other machines: they hold it.
+    shared_ = bytes;
+    sharedOf_.reset();
+    SetLeftOut(leftOut, bytes);
+    if (result != theirs && DropsSomething(theirs, result))
+        ListBackups(ListPath(), clock_).Keep(bytes, QStringLiteral("merged"));
+    if (result != ours)
+        Replace(ours, result, merged ? QStringLiteral("merged") : QStringLiteral("replaced"));
+    saveTimer_.stop();
+}
+
+// A version that this machine wrote, set beside the list as a conflict copy.
+std::optional<QByteArray> ListFileKeeper::OwnCopyOf(const QByteArray& version) const {
+    if (!VersionRecords(ListPath()).IsLastWrite(version))
+        return std::nullopt;
+    for (const QString& copy : ConflictCopiesOf(ListPath())) {
+        if (ReadFileBytes(copy, OpenFileNotLink) == version)
+            return version;
+    }
+    return std::nullopt;
+}
+
+const std::optional<QByteArray>& ListFileKeeper::SharedVersion() {
+    if (sharedOf_) {
+        // A version that this machine wrote was based on the one it knew the others to hold;
+        // any other version came from them.
+        const std::optional<WriteRecord> record = VersionRecords(ListPath()).WriteOf(*sharedOf_);
+        shared_ = record ? record->shared : sharedOf_;
+        sharedOf_.reset();
+    }
+    return shared_;
 }
 
 void ListFileKeeper::Replace(const ListContent& current, const ListContent& content,
@@ -209,63 +329,232 @@ void ListFileKeeper::Replace(const ListContent& current, const ListContent& cont
 }
 
 void ListFileKeeper::TakeInConflictCopies() {
-    if (state_ != State::InStep)
+    if (state_ != State::InStep || held_)
         return;
-    const WrittenVersions written(ListPath());
-    const ListBackups backups(ListPath(), clock_);
+    bool ownCopyThere = false;
     for (const QString& copy : ConflictCopiesOf(ListPath())) {
-        const std::optional<QByteArray> bytes = ReadFileBytes(copy, open_);
+        const std::optional<QByteArray> bytes = CheckedCopy(copy);
         if (!bytes)
             continue;
-        if (!EndsWithWholeLine(*bytes)) {
-            retryTimer_.start();
-            continue;
+        TakeInConflictCopy(copy, *bytes);
+        ownCopyThere = ownCopyThere || (ownCopy_ && ownCopy_->copy == *bytes);
+        if (held_)
+            return;
+    }
+    if (!ownCopy_ || ownCopyThere)
+        return;
+    // The copy went: another machine's program merged it and moved it out. Where the list is
+    // still the winner a moment later, that merge took nothing of the copy.
+    if (!ownCopy_->resolved && known_ == ownCopy_->winner) {
+        if (!ownCopy_->gone.isValid())
+            ownCopy_->gone.start();
+        if (ownCopy_->gone.elapsed() < settled_.SettleTime()) {
+            LookAgainIn(settled_.SettleTime());
+            return;
         }
+        const ListContent ours = ContentOfTree(tree_);
+        const MergedList merged = MergeThreeWays(BaseAfterOwnCopy(base_), ours, base_);
+        if (merged.content != ours)
+            Replace(ours, merged.content, QStringLiteral("merged"));
+        saveTimer_.start();
+    }
+    ownCopy_.reset();
+}
+
+std::optional<QByteArray> ListFileKeeper::CheckedCopy(const QString& copy) {
+    const auto refused = [&](const QString& why) {
+        ReportOnce(QStringLiteral("tarnwick: %1 is left where it is and not merged into the "
+                                  "list: %2.")
+                       .arg(copy, why));
+        return std::nullopt;
+    };
+    QString error;
+    const std::optional<QByteArray> bytes = ReadFileBytes(copy, OpenFileNotLink, &error);
+    if (!bytes)
+        return refused(error);
+    if (const int wait = settled_.MsUntilSettled(copy, platform::Links::Refuse); wait > 0) {
+        LookAgainIn(wait);
+        return std::nullopt;
+    }
+    switch (KindOfListBytes(*bytes)) {
+    case ListBytesKind::Empty:
+        return refused(QStringLiteral("it is empty"));
+    case ListBytesKind::NotAList:
+        return refused(QStringLiteral("it holds no list lines"));
+    case ListBytesKind::List:
+        break;
+    }
+    if (!EndsWithWholeLine(*bytes)) {
+        retryTimer_.start();
+        return refused(QStringLiteral("it stops inside a line"));
+    }
+    return bytes;
+}
+
+void ListFileKeeper::TakeInConflictCopy(const QString& copy, const QByteArray& bytes) {
+    const VersionRecords records(ListPath());
+    const std::optional<WriteRecord> own =
+        records.IsLastWrite(bytes) ? records.WriteOf(bytes) : std::nullopt;
+    const ListContent ours = ContentOfTree(tree_);
+    const ListContent theirs = ContentOfListBytes(bytes);
+    if (own) {
         // A copy of this machine's own write was made here by the sync tool, and the other
         // machines may still be fetching it: taken away at once, it would leave them a partial
         // download, and a merge written here at the same time as theirs would meet their sync
-        // half way. Their program merges it and moves it out; this one waits a while, for
-        // machines where none runs.
-        const std::optional<QByteArray> parentOfCopy = written.ParentOf(*bytes);
-        if (parentOfCopy) {
-            const QDateTime since = firstSeen_.value(copy, QDateTime::currentDateTime());
-            firstSeen_.insert(copy, since);
-            if (since.msecsTo(QDateTime::currentDateTime()) < conflictCopyGraceMs_) {
-                if (!graceTimer_.isActive())
-                    graceTimer_.start(conflictCopyGraceMs_);
-                continue;
+        // half way. Their program merges it and moves it out; this one merges it into the tree
+        // at once, and writes and moves it out after a while, for machines where none runs.
+        if (!ownCopy_ || ownCopy_->copy != bytes) {
+            const QByteArray winner = known_.value_or(QByteArray());
+            const MergeBase base =
+                MergeBaseFor(records, bytes, own->shared, ContentOfListBytes(winner));
+            const MergedList merged = MergeThreeWays(base.content, ours, theirs);
+            if (IsMassRemoval(ours, merged.content)) {
+                Hold(copy, bytes, ours, merged.content);
+                return;
             }
+            if (merged.content != ours)
+                Replace(ours, merged.content, QStringLiteral("conflict"));
+            ReportMergeLeftOut(merged.leftOut);
+            StartOwnCopy(bytes, winner, merged.content, base.age);
         }
-        // The base is the version that the two sides last shared, where this machine's record
-        // knows it; without it, the copy only adds what the list lacks.
-        std::optional<QByteArray> parent = parentOfCopy;
-        if (!parent && known_)
-            parent = written.ParentOf(*known_);
-        const ListContent base = parent ? ContentOfListBytes(*parent) : ListContent();
-        const ListContent ours = ContentOfTree(tree_);
-        const ListContent merged = MergeThreeWays(base, ours, ContentOfListBytes(*bytes)).content;
-        if (merged != ours)
-            Replace(ours, merged, QStringLiteral("conflict"));
-        saveTimer_.start();
-        firstSeen_.remove(copy);
-        if (!backups.MoveIn(copy))
-            Report(QStringLiteral("tarnwick: the conflict copy %1 was merged into the "
-                                  "list but could not be moved to %2.")
-                       .arg(copy, backups.Folder()));
+        if (ownCopy_->since.elapsed() < conflictCopyGraceMs_)
+            return;
+        // Where the other machine's merge came, this machine's tree holds the outcome already.
+        if (!ownCopy_->resolved && !Save())
+            return;
+        ownCopy_.reset();
+        MoveOut(copy);
+        return;
     }
+    // Another machine's write: the base is the last version that both had, where this
+    // machine's records know it.
+    const ListContent base =
+        known_ ? MergeBaseFor(records, *known_, SharedVersion(), theirs).content : ListContent();
+    const MergedList merged = MergeThreeWays(base, ours, theirs);
+    if (IsMassRemoval(ours, merged.content)) {
+        Hold(copy, bytes, ours, merged.content);
+        return;
+    }
+    if (merged.content != ours)
+        Replace(ours, merged.content, QStringLiteral("conflict"));
+    ReportMergeLeftOut(merged.leftOut);
+    MoveOut(copy);
+    SaveShared();
+}
+
+// The other machine takes this merge in: it is what both will hold. Written at once, before
+// any edit of the user's, which the other machine does not hold, can join it.
+void ListFileKeeper::SaveShared() {
+    writeIsShared_ = true;
+    Save();
+    writeIsShared_ = false;
+}
+
+void ListFileKeeper::MoveOut(const QString& copy) {
+    settled_.Forget(copy);
+    const ListBackups backups(ListPath(), clock_);
+    if (!backups.MoveIn(copy))
+        Report(QStringLiteral("tarnwick: the conflict copy %1 was merged into the list but "
+                              "could not be moved to %2.")
+                   .arg(copy, backups.Folder()));
+}
+
+void ListFileKeeper::Hold(const QString& copyPath, const QByteArray& bytes, const ListContent& ours,
+                          const ListContent& result) {
+    const QString what =
+        copyPath.isEmpty() ? QStringLiteral("another machine's list")
+                           : QStringLiteral("the conflict copy ") + QFileInfo(copyPath).fileName();
+    const QString text =
+        what + QStringLiteral(" would remove ") + RemovalText(RemovalOf(ours, result));
+    held_ = Held{copyPath, bytes, result, text};
+    saveTimer_.stop();
+    ReportOnce(QStringLiteral("tarnwick: %1. The list stays as it was until you say.").arg(text));
+    StatusMayHaveChanged();
+    // Asked once the keeper's own work is done: the question runs an event loop of its own.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (held_)
+                emit ChangeHeld();
+        },
+        Qt::QueuedConnection);
+}
+
+QString ListFileKeeper::HeldChange() const {
+    if (!held_)
+        return {};
+    return held_->text.left(1).toUpper() + held_->text.mid(1) + u'.';
+}
+
+void ListFileKeeper::ApplyHeldChange() {
+    if (!held_)
+        return;
+    const Held held = *std::exchange(held_, std::nullopt);
+    ListBackups(ListPath(), clock_).Keep(ListFileBytes(tree_), QStringLiteral("replaced"));
+    const ListContent ours = ContentOfTree(tree_);
+    if (held.copyPath.isEmpty()) {
+        int leftOut = 0;
+        const ListContent theirs = ContentOfListBytes(held.bytes, &leftOut);
+        TakeInVersion(held.bytes, theirs, ours, held.result, leftOut, held.result != theirs);
+        if (held.result != theirs)
+            saveTimer_.start();
+    } else {
+        ReplaceKeepingView(tree_, held.result);
+        MoveOut(held.copyPath);
+        SaveShared();
+    }
+    StatusMayHaveChanged();
+}
+
+void ListFileKeeper::RefuseHeldChange() {
+    if (!held_)
+        return;
+    const Held held = *std::exchange(held_, std::nullopt);
+    ListBackups(ListPath(), clock_).Keep(held.bytes, QStringLiteral("refused"));
+    if (held.copyPath.isEmpty()) {
+        // The list stays, and goes back over the other version, on which it is now based.
+        state_ = State::InStep;
+        known_ = held.bytes;
+        base_ = ContentOfListBytes(held.bytes);
+        shared_ = held.bytes;
+        sharedOf_.reset();
+        saveTimer_.start();
+    } else {
+        MoveOut(held.copyPath);
+    }
+    StatusMayHaveChanged();
+}
+
+void ListFileKeeper::EnterNotAList(const QByteArray& bytes) {
+    if (state_ != State::NotAList) {
+        Report(QStringLiteral("tarnwick: %1 holds no list: it is left as it is and nothing is "
+                              "written there. The bookmarks stay in the window, and the exit "
+                              "asks where to save them.")
+                   .arg(ListPath()));
+    }
+    state_ = State::NotAList;
+    known_ = bytes;
+    saveTimer_.stop();
+    StatusMayHaveChanged();
 }
 
 void ListFileKeeper::SetConflictCopyGrace(int milliseconds) {
     conflictCopyGraceMs_ = milliseconds;
 }
 
+void ListFileKeeper::SetSettleTime(int milliseconds) {
+    settled_.SetSettleTime(milliseconds);
+}
+
 bool ListFileKeeper::Save() {
     saveTimer_.stop();
+    if (held_ || state_ == State::NotAList)
+        return false;
     if (state_ == State::Unreadable && !mayReplaceUnreadable_)
         return false;
     if (state_ == State::Waiting) {
         Follow();
-        if (state_ == State::Waiting) {
+        if (state_ != State::InStep) {
             StatusMayHaveChanged();
             return false;
         }
@@ -278,10 +567,16 @@ bool ListFileKeeper::Save() {
             SetFailure(QStringLiteral("the list file can't be read"));
             return false;
         }
-        if (*bytes != known_ && !TakeIn(*bytes, base_))
+        if (*bytes != known_ && !TakeInListFile(path))
+            return false;
+        if (held_ || state_ != State::InStep)
             return false;
         // Compared as bytes: keys that a command renumbers after a save change no content.
-        if (ListFileBytes(tree_) == *bytes) {
+        if (ListFileBytes(tree_) == known_) {
+            if (writeIsShared_) {
+                shared_ = known_;
+                sharedOf_.reset();
+            }
             SetFailure({});
             return true;
         }
@@ -289,8 +584,36 @@ bool ListFileKeeper::Save() {
     return Write();
 }
 
+bool ListFileKeeper::SaveBeforeExit() {
+    const QDeadlineTimer deadline(2 * settled_.SettleTime() + RetryMs);
+    while (!Save()) {
+        if (!lookTimer_.isActive() || deadline.hasExpired())
+            return false;
+        QThread::msleep(static_cast<unsigned long>(std::max(1, lookTimer_.remainingTime())));
+        lookTimer_.stop();
+        Follow();
+    }
+    return true;
+}
+
+void ListFileKeeper::WriteWhereTheFolderCameBackEmpty() {
+    const QFileInfo folder(QFileInfo(files_.PathToWrite(path_)).absolutePath());
+    if (!folder.isDir() || !folder.isWritable()) {
+        folderBackSince_.invalidate();
+        return;
+    }
+    if (!folderBackSince_.isValid())
+        folderBackSince_.start();
+    if (folderBackSince_.elapsed() < FolderBackMs)
+        return;
+    folderBackSince_.invalidate();
+    state_ = State::InStep;
+    Write();
+}
+
 bool ListFileKeeper::Write() {
     const QString path = files_.PathToWrite(path_);
+    lastWrite_.start();
     if (leftOutBytes_) {
         ListBackups(ListPath(), clock_).Keep(*leftOutBytes_, QStringLiteral("left-out"));
         leftOutBytes_.reset();
@@ -302,8 +625,10 @@ bool ListFileKeeper::Write() {
                                                           : QStringLiteral("folder missing"));
         return false;
     }
-    if (fromOutside_)
-        WrittenVersions(ListPath()).Remember(*written, SharedVersion());
+    const std::optional<QByteArray> shared = writeIsShared_ ? written : SharedVersion();
+    VersionRecords(ListPath()).RememberWrite(*written, known_, shared);
+    shared_ = shared;
+    writeIsShared_ = false;
     known_ = *written;
     base_ = ContentOfTree(tree_);
     state_ = State::InStep;
@@ -316,15 +641,20 @@ bool ListFileKeeper::Write() {
 }
 
 std::optional<QString> ListFileKeeper::Rescue() {
+    const QByteArray bytes = ListFileBytes(tree_);
+    if (rescued_ && rescued_->first == bytes)
+        return rescued_->second;
     const std::optional<QString> kept =
-        ListBackups(ListPath(), clock_).Keep(ListFileBytes(tree_), QStringLiteral("not-saved"));
-    if (kept)
+        ListBackups(ListPath(), clock_).Keep(bytes, QStringLiteral("not-saved"));
+    if (kept) {
+        rescued_ = {bytes, *kept};
         emit Reported(QStringLiteral("tarnwick: the list %1 could not be saved; its changes are "
                                      "kept in %2.")
                           .arg(ListPath(), *kept));
-    else
+    } else {
         emit Reported(QStringLiteral("tarnwick: the list %1 could not be saved, nor kept in %2.")
                           .arg(ListPath(), BackupsFolder()));
+    }
     return kept;
 }
 
@@ -332,6 +662,13 @@ std::optional<QString> ListFileKeeper::Rescue() {
 void ListFileKeeper::Report(const QString& line) {
     QMetaObject::invokeMethod(
         this, [this, line] { emit Reported(line); }, Qt::QueuedConnection);
+}
+
+void ListFileKeeper::ReportOnce(const QString& line) {
+    if (reported_.contains(line))
+        return;
+    reported_.insert(line);
+    Report(line);
 }
 
 void ListFileKeeper::SetFailure(const QString& failure) {
@@ -364,7 +701,23 @@ void ListFileKeeper::SetLeftOut(int leftOut, const QByteArray& bytes) {
     leftOut_ = leftOut;
 }
 
+// Both versions that met are kept in the backups whenever the merge holds less than either.
+void ListFileKeeper::ReportMergeLeftOut(int leftOut) {
+    if (leftOut == 0)
+        return;
+    leftOut_ = leftOut;
+    Report(QStringLiteral("tarnwick: the merge of two versions of the list %1 left out %2 "
+                          "entries: it has room for 99 groups of 99 URLs. Both versions are "
+                          "kept in %3.")
+               .arg(ListPath())
+               .arg(leftOut)
+               .arg(BackupsFolder()));
+    StatusMayHaveChanged();
+}
+
 QString ListFileKeeper::Status() const {
+    if (held_)
+        return QStringLiteral("held: ") + held_->text;
     if (!failure_.isEmpty())
         return QStringLiteral("not saved: ") + failure_;
     if (state_ == State::Waiting) {
@@ -374,6 +727,8 @@ QString ListFileKeeper::Status() const {
     }
     if (state_ == State::Unreadable)
         return QStringLiteral("the list can't be read");
+    if (state_ == State::NotAList)
+        return QStringLiteral("not a list");
     if (leftOut_ > 0)
         return QStringLiteral("%1 left out").arg(leftOut_);
     return {};

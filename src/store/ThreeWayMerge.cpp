@@ -127,6 +127,34 @@ std::vector<QString> NamesOf(const ListContent& content) {
     return names;
 }
 
+// A base group that one side renamed, and that the other side holds under the same new name
+// without it being found a rename there (it lost or gained URLs on the way), is one group: the
+// same name twice would come of it.
+void SameNewNameIsTheSameGroup(const ListContent& base, const ListContent& side,
+                               const std::vector<int>& sideBase, const ListContent& other,
+                               std::vector<int>& otherBase) {
+    QHash<QString, int> renamedTo;
+    for (std::size_t index = 0; index < side.size(); ++index) {
+        const int baseGroup = sideBase[index];
+        if (baseGroup != NotInBase && side[index].name != base[baseGroup].name)
+            renamedTo.insert(side[index].name, baseGroup);
+    }
+    if (renamedTo.isEmpty())
+        return;
+    std::vector<bool> matched(base.size(), false);
+    for (const int baseGroup : otherBase) {
+        if (baseGroup != NotInBase)
+            matched[baseGroup] = true;
+    }
+    for (std::size_t index = 0; index < other.size(); ++index) {
+        const auto found = renamedTo.constFind(other[index].name);
+        if (otherBase[index] != NotInBase || found == renamedTo.constEnd() || matched[*found])
+            continue;
+        otherBase[index] = *found;
+        matched[*found] = true;
+    }
+}
+
 MatchedSides MatchGroups(const ListContent& base, const ListContent& ours,
                          const ListContent& theirs) {
     const QHash<QString, std::vector<int>> basePlaces = merging::PlacesByText(NamesOf(base));
@@ -136,6 +164,8 @@ MatchedSides MatchGroups(const ListContent& base, const ListContent& ours,
     std::vector<int> theirsBase = merging::BaseItemsOf(basePlaces, theirsNames);
     merging::MatchRenamedGroups(base, ours, oursBase);
     merging::MatchRenamedGroups(base, theirs, theirsBase);
+    SameNewNameIsTheSameGroup(base, ours, oursBase, theirs, theirsBase);
+    SameNewNameIsTheSameGroup(base, theirs, theirsBase, ours, oursBase);
     return merging::WithAdditionIds(static_cast<int>(base.size()), std::move(oursBase), oursNames,
                                     std::move(theirsBase), theirsNames);
 }

@@ -24,8 +24,9 @@ using store::BookmarkTree;
 using support::KeyedTexts;
 using support::Scrambled;
 
-constexpr qsizetype TenMegabytes = 10 * 1024 * 1024;
 constexpr qsizetype OneMegabyte = 1024 * 1024;
+// Just below the largest list file that the program reads.
+constexpr qsizetype SevenMegabytes = 7 * OneMegabyte;
 // Far above what a load takes even under the sanitizers, so that only a load that has gone
 // quadratic or hangs fails.
 constexpr qint64 LoadLimitMs = 60'000;
@@ -40,11 +41,12 @@ protected:
 
     // Loads the file of these (unscrambled) bytes into `tree`, checks the invariants and returns
     // how long the load took.
-    qint64 Load(const QByteArray& plain, BookmarkTree& tree) {
+    qint64 Load(const QByteArray& plain, BookmarkTree& tree,
+                store::ListFileLoad expected = store::ListFileLoad::FromFile) {
         support::WriteBytes(path, Scrambled(plain));
         QElapsedTimer timer;
         timer.start();
-        EXPECT_EQ(store::LoadListFile(tree, path), store::ListFileLoad::FromFile);
+        EXPECT_EQ(store::LoadListFile(tree, path), expected);
         const qint64 elapsed = timer.elapsed();
         EXPECT_EQ(support::BrokenInvariant(tree), u""_s);
         return elapsed;
@@ -61,27 +63,20 @@ protected:
     const QString path = folder.filePath(store::ListFileName);
 };
 
-// The reading stops at the first line without a separator, and random bytes hold one about once
-// in 16 MB: so the first line already ends it. A quarter megabyte holds a few line ends, so lines
-// follow that the reading must leave.
-TEST_F(BadListFile, AQuarterMegabyteOfRandomBytesLoadsNothingAndSavesBack) {
+// Random bytes hold an entry separator about once in 16 MB: a quarter megabyte of them is no list.
+// It loads nothing, and the program never writes over it.
+TEST_F(BadListFile, AQuarterMegabyteOfRandomBytesIsNoList) {
     std::mt19937 random(20240607);
     QByteArray plain(256 * 1024, Qt::Uninitialized);
     std::generate(plain.begin(), plain.end(), [&] { return static_cast<char>(random()); });
+    ASSERT_FALSE(plain.contains("\\*\\"));
     BookmarkTree tree;
 
-    const qint64 elapsed = Load(plain, tree);
+    const qint64 elapsed = Load(plain, tree, store::ListFileLoad::NotAList);
 
     RecordProperty("load_ms", static_cast<int>(elapsed));
     EXPECT_LT(elapsed, LoadLimitMs);
-    const qsizetype firstLineEnd = plain.indexOf("\r\n");
-    ASSERT_GE(firstLineEnd, 0);
-    ASSERT_LT(firstLineEnd, plain.lastIndexOf("\r\n"));
-    ASSERT_FALSE(plain.first(firstLineEnd).contains("\\*\\"));
     EXPECT_EQ(tree.Count(), 0);
-    BookmarkTree reread;
-    SaveAndReload(tree, reread);
-    EXPECT_EQ(support::NodesOf(reread), support::NodesOf(tree));
 }
 
 // The nodes without the spaces at the ends of their texts: a text that a second separator cut
@@ -95,9 +90,9 @@ KeyedTexts WithoutEndSpaces(KeyedTexts nodes) {
 }
 
 // Random entry lines: keys of the program's forms and of others, texts of any bytes but CR LF,
-// so that every line is read and 10 MB of them are sorted. The keys of other forms begin with
+// so that every line is read and 7 MB of them are sorted. The keys of other forms begin with
 // "ZZ" and sort after the program's own, so that the groups placed, those of "ZU00", have URLs.
-QByteArray RandomEntryLines(std::mt19937& random) {
+QByteArray RandomEntryLines(std::mt19937& random, qsizetype size) {
     const auto number = [&](int below) { return static_cast<int>(random() % below); };
     const auto anyBytes = [&](int length) {
         QByteArray bytes(length, Qt::Uninitialized);
@@ -106,8 +101,8 @@ QByteArray RandomEntryLines(std::mt19937& random) {
         return bytes.replace("\r\n", "\r.");
     };
     QByteArray plain;
-    plain.reserve(TenMegabytes + 1024);
-    while (plain.size() < TenMegabytes) {
+    plain.reserve(size + 1024);
+    while (plain.size() < size) {
         const QByteArray group = "ZU" + QByteArray::number(100 + number(100)).right(2);
         switch (number(3)) {
         case 0:
@@ -125,21 +120,34 @@ QByteArray RandomEntryLines(std::mt19937& random) {
     return plain;
 }
 
-TEST_F(BadListFile, TenMegabytesOfRandomEntryLinesLoadAndSaveBack) {
+TEST_F(BadListFile, SevenMegabytesOfRandomEntryLinesLoadAndSaveBack) {
     std::mt19937 random(20240608);
-    const QByteArray plain = RandomEntryLines(random);
+    const QByteArray plain = RandomEntryLines(random, SevenMegabytes);
     BookmarkTree tree;
 
     const qint64 elapsed = Load(plain, tree);
 
     RecordProperty("load_ms", static_cast<int>(elapsed));
     EXPECT_LT(elapsed, LoadLimitMs);
-    // Some 300 group lines of "ZU00" sort first, and each takes the first 99 of the 300 or so
+    // Some 200 group lines of "ZU00" sort first, and each takes the first 99 of the 200 or so
     // URL lines of that key.
     EXPECT_EQ(tree.Count(), store::MaxNumber + store::MaxNumber * store::MaxNumber);
     BookmarkTree reread;
     SaveAndReload(tree, reread);
     EXPECT_EQ(support::NodesOf(reread), WithoutEndSpaces(support::NodesOf(tree)));
+}
+
+// A file many times a full list's size is no list of this program: it is not read at all, so
+// that neither the memory nor the time of a start depends on it.
+TEST_F(BadListFile, AFileBeyondTheListsSizeIsNotRead) {
+    std::mt19937 random(20240609);
+    const QByteArray plain = RandomEntryLines(random, store::MaxListFileBytes + 1);
+    BookmarkTree tree;
+
+    const qint64 elapsed = Load(plain, tree, store::ListFileLoad::Unreadable);
+
+    EXPECT_LT(elapsed, 1000);
+    EXPECT_EQ(tree.Count(), 0);
 }
 
 // Each group line takes a copy of the URL lines of its key. A file of thousands of group lines

@@ -237,6 +237,8 @@ TEST_F(FindInTheBar, TheMatchesFollowTheListsChanges) {
     QStringList changed = ListLines();
     changed.insert(4, Line("ZU01 03", "GoogleNews https://news.google.com/"));
     WriteList(changed);
+    // Taken at once, as a sync tool's rename of a version of another machine's time is.
+    form->ListFile().SetSettleTime(0);
     form->ListFile().FollowFile();
 
     EXPECT_EQ(Shown(), (QStringList{S("Search"), S("  Google https://www.google.com/"),

@@ -105,6 +105,7 @@ TEST_F(ListFileKeeper, EveryChangeOfTheTreeIsOnDiskBeforeTheExit) {
         {"a rebuilt tree", [](auto& t) { store::RebuildTree(t, {Line("ZU01", "Restored")}); }}};
     support::WriteListFileLines(Path(), {Line("ZU01", "News"), Line("ZU02", "Tools")});
     store::ListFileKeeper keeper(tree, files, clock);
+    keeper.SetSettleTime(0);
     ASSERT_EQ(keeper.Load(Path()), store::ListFileLoad::FromFile);
 
     for (const auto& [name, change] : changes) {
@@ -132,6 +133,7 @@ TEST_F(ListFileKeeper, AnOutsideChangeIsLoadedIntoTheTree) {
     for (const auto& [name, change] : changes) {
         support::WriteListFileLines(Path(), NewsAndTools);
         store::ListFileKeeper keeper(tree, files, clock);
+        keeper.SetSettleTime(0);
         ASSERT_EQ(keeper.Load(Path()), store::ListFileLoad::FromFile);
         const QByteArray outside = [&] {
             change(keeper);
@@ -151,6 +153,7 @@ TEST_F(ListFileKeeper, AnOutsideChangeIsLoadedIntoTheTree) {
 TEST_F(ListFileKeeper, AHalfWrittenFileIsNotFollowedUntilItIsWhole) {
     support::WriteListFileLines(Path(), NewsAndTools);
     store::ListFileKeeper keeper(tree, files, clock);
+    keeper.SetSettleTime(0);
     keeper.Load(Path());
     const QStringList changed = {Line("ZU01", "News"), Line("ZU01 01", "A http://a.example/"),
                                  Line("ZU01 02", "B http://b.example/long/address")};
@@ -170,6 +173,7 @@ TEST_F(ListFileKeeper, AHalfWrittenFileIsNotFollowedUntilItIsWhole) {
 TEST_F(ListFileKeeper, AFileThatCantBeReadIsNotFollowedUntilItCanBe) {
     support::WriteListFileLines(Path(), NewsAndTools);
     store::ListFileKeeper keeper(tree, files, clock);
+    keeper.SetSettleTime(0);
     keeper.Load(Path());
     const QStringList changed = {Line("ZU01", "Changed")};
     {
@@ -191,6 +195,7 @@ TEST_F(ListFileKeeper, AListBehindALinkFollowsItsTarget) {
     support::WriteListFileLines(Path("sync/Two.dat"), {Line("ZU01", "Two")});
     ASSERT_TRUE(QFile::link(Path("sync/One.dat"), Path()));
     store::ListFileKeeper keeper(tree, files, clock);
+    keeper.SetSettleTime(0);
     keeper.Load(Path());
 
     ReplaceByRename(Path("sync/One.dat"), {Line("ZU01", "One, synced")});
@@ -206,6 +211,7 @@ TEST_F(ListFileKeeper, AListBehindALinkFollowsItsTarget) {
 TEST_F(ListFileKeeper, AReloadKeepsUnfoldedGroupsTheSelectionAndTheBookmarks) {
     support::WriteListFileLines(Path(), NewsAndTools);
     store::ListFileKeeper keeper(tree, files, clock);
+    keeper.SetSettleTime(0);
     keeper.Load(Path());
     store::BookmarkNode& tools = *tree.Item(2);
     tree.SetExpanded(tools, true);
@@ -234,6 +240,7 @@ TEST_F(ListFileKeeper, AReloadKeepsUnfoldedGroupsTheSelectionAndTheBookmarks) {
 TEST_F(ListFileKeeper, ChangesOnBothSidesAreMergedAndNothingIsPutAside) {
     support::WriteListFileLines(Path(), NewsAndTools);
     store::ListFileKeeper keeper(tree, files, clock);
+    keeper.SetSettleTime(0);
     keeper.Load(Path());
 
     // Someone else adds a URL and deletes one; here a group is added, before either is seen.
@@ -261,6 +268,7 @@ TEST_F(ListFileKeeper, SyncToolsConflictCopiesAreMergedInAndMovedOut) {
     for (const char* name : names) {
         support::WriteListFileLines(Path(), NewsAndTools);
         store::ListFileKeeper keeper(tree, files, clock);
+        keeper.SetSettleTime(0);
         keeper.Load(Path());
         // Without a record of its base the copy only adds: its lack of T deletes nothing.
         support::WriteListFileLines(Path(name), {Line("ZU01", "News"), Line("ZU02", "Tools"),
@@ -285,6 +293,7 @@ TEST_F(ListFileKeeper, SyncToolsConflictCopiesAreMergedInAndMovedOut) {
 TEST_F(ListFileKeeper, AConflictCopyOfThisMachinesWriteMergesAgainstWhatItWasBasedOn) {
     support::WriteListFileLines(Path(), NewsAndTools);
     store::ListFileKeeper keeper(tree, files, clock);
+    keeper.SetSettleTime(0);
     keeper.Load(Path());
     const QByteArray shared = support::ReadBytes(Path());
     // Two edits, two writes: the second is based on the shared version all the same.
@@ -302,11 +311,8 @@ TEST_F(ListFileKeeper, AConflictCopyOfThisMachinesWriteMergesAgainstWhatItWasBas
     support::WriteBytes(Path(copy), mine);
     ReplaceByRename(Path(), theirs);
 
-    // The copy was made here: it is left to the other machines a while, and the list shows the
-    // other machine's version meanwhile.
-    EXPECT_TRUE(TreeBecomes(theirs));
-    EXPECT_TRUE(QFileInfo::exists(Path(copy)));
-
+    // The tree shows both machines' edits at once; the copy was made here, and is left to the
+    // other machines a while, and so is the list, which their program's merge replaces.
     const QStringList merged = {Line("ZU01", "News"),
                                 Line("ZU02", "Tools"),
                                 Line("ZU03", "Theirs"),
@@ -314,6 +320,10 @@ TEST_F(ListFileKeeper, AConflictCopyOfThisMachinesWriteMergesAgainstWhatItWasBas
                                 Line("ZU01 02", "Mine http://mine.example/"),
                                 Line("ZU02 01", "Mine2 http://mine2.example/")};
     EXPECT_TRUE(TreeBecomes(merged));
+    EXPECT_TRUE(QFileInfo::exists(Path(copy)));
+    EXPECT_EQ(store::ReadListLines(Path()), theirs + QStringList{QString()});
+
+    // No other program merged it within the grace: this one writes its merge.
     EXPECT_TRUE(FileFollowsTree());
     EXPECT_EQ(Files(), QStringList{S("AddressList.dat")});
     EXPECT_NE(shared, mine);
@@ -353,6 +363,7 @@ TEST_F(ListFileKeeper, AFailedSaveIsReportedAndRetriedUntilTheListIsWritten) {
         const QString path = listFolder + S("/AddressList.dat");
         support::WriteListFileLines(path, NewsAndTools);
         store::ListFileKeeper keeper(tree, files, clock);
+        keeper.SetSettleTime(0);
         keeper.Load(path);
         QSignalSpy reported(&keeper, &store::ListFileKeeper::Reported);
         const std::function<void()> mend = c.breakFolder(listFolder);
@@ -432,6 +443,7 @@ TEST_F(ListFileKeeper, AListThatIsNotThereYetIsWaitedForAndMergedWithTheEditsMad
                             .setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner));
         }
         store::ListFileKeeper keeper(tree, files, clock);
+        keeper.SetSettleTime(0);
         EXPECT_EQ(keeper.Load(c.path), store::ListFileLoad::DefaultList) << c.name;
         EXPECT_EQ(tree.Count(), 7) << c.name;
         EXPECT_EQ(keeper.Status(), S("waiting: ") + S(c.reason)) << c.name;
@@ -468,6 +480,7 @@ TEST_F(ListFileKeeper, WhatALoadLeavesOutIsKeptBeforeTheFirstSaveThatDropsIt) {
     support::WriteListFileLines(Path(), lines);
     const QByteArray asRead = support::ReadBytes(Path());
     store::ListFileKeeper keeper(tree, files, clock);
+    keeper.SetSettleTime(0);
     QSignalSpy reported(&keeper, &store::ListFileKeeper::Reported);
 
     keeper.Load(Path());
