@@ -1,5 +1,6 @@
 #include "desktopsearch/BookmarkSearch.h"
 
+#include "desktopsearch/QueryBound.h"
 #include "desktopsearch/ResultId.h"
 #include "find/BookmarkFinder.h"
 #include "find/FoldedText.h"
@@ -30,6 +31,7 @@ SearchResult BookmarkSearch::ResultFor(const store::BookmarkNode& url) const {
 }
 
 std::vector<SearchResult> BookmarkSearch::Find(QStringView text, std::size_t most) {
+    text = BoundedQuery(text);
     const std::vector<QString> words = find::FoldedWords(text);
     if (words.empty())
         return {};

@@ -36,8 +36,8 @@ public:
     BookmarkSearch(const store::BookmarkTree& tree, find::BookmarkFinder& finder,
                    platform::Shell& shell);
 
-    // At most `most` URLs for the text, best first; none for a text without a word, where the
-    // find would give the whole list.
+    // At most `most` URLs for the text's bounded beginning (see BoundedQuery), best first; none
+    // for a text without a word, where the find would give the whole list.
     std::vector<SearchResult> Find(QStringView text, std::size_t most);
     // The result that an id of an earlier search stands for now, if its bookmark is still there.
     std::optional<SearchResult> ResultOf(QStringView id) const;

@@ -1,6 +1,7 @@
 #include "desktopsearch/GnomeSearchProvider.h"
 
 #include "desktopsearch/BookmarkSearch.h"
+#include "desktopsearch/QueryBound.h"
 #include "desktopsearch/SearchNames.h"
 
 #include <QDBusMetaType>
@@ -36,7 +37,7 @@ QStringList GnomeSearchProvider::GetSubsearchResultSet(const QStringList&,
 QList<QVariantMap> GnomeSearchProvider::GetResultMetas(const QStringList& ids) {
     emit Asked();
     QList<QVariantMap> metas;
-    for (const QString& id : ids) {
+    for (const QString& id : ids.mid(0, MostIds)) {
         const std::optional<SearchResult> result = search_.ResultOf(id);
         if (!result)
             continue;
@@ -55,7 +56,7 @@ void GnomeSearchProvider::ActivateResult(const QString& id, const QStringList&, 
 
 void GnomeSearchProvider::LaunchSearch(const QStringList& terms, uint) {
     emit Asked();
-    findInBar_(terms.join(u' '));
+    findInBar_(BoundedQuery(terms.join(u' ')).toString());
 }
 
 } // namespace desktopsearch

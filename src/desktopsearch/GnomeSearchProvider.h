@@ -21,6 +21,10 @@ public:
     // The overview shows five results of a provider; a few more let it narrow them as the user
     // types on.
     static constexpr std::size_t MostResults = 10;
+    // The overview asks for the metas of the few results that it shows. An id that leads to no
+    // bookmark is looked for through the whole list, so a longer list of ids, which only another
+    // program sends, is answered for its first ids only.
+    static constexpr qsizetype MostIds = 100;
     using FindInBar = std::function<void(const QString& text)>;
 
     GnomeSearchProvider(BookmarkSearch& search, FindInBar findInBar, QObject* parent = nullptr);
@@ -31,7 +35,7 @@ public:
 public slots:
     QStringList GetInitialResultSet(const QStringList& terms);
     // The words of the earlier search with more typed: found anew, as the find ranks the
-    // results by all the words together.
+    // results by all the words together; the earlier results are not read.
     QStringList GetSubsearchResultSet(const QStringList& previousResults, const QStringList& terms);
     QList<QVariantMap> GetResultMetas(const QStringList& ids);
     void ActivateResult(const QString& id, const QStringList& terms, uint timestamp);

@@ -1,7 +1,10 @@
 // The desktops' two interfaces called in the program itself, as the bus calls them: what the
-// results show, their ids, and which addresses their opening may reach.
+// results show, their ids, which addresses their opening may reach, and how much of a caller's
+// ids and text they go through.
 
 #include "desktopsearch/DesktopSearch.h"
+#include "FullListLines.h"
+#include "desktopsearch/QueryBound.h"
 #include "desktopsearch/ResultId.h"
 #include "find/BookmarkFinder.h"
 #include "store/BookmarkTree.h"
@@ -10,6 +13,7 @@
 #include "support/Printing.h"
 #include "support/Text.h"
 
+#include <QElapsedTimer>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -31,6 +35,10 @@ const QStringList GroupsOfFour = {
     Line("ZU02 02", "GoogleMaps https://maps.google.com/"),
     Line("ZU03 01", "Menu https://example.com/cafe-menu"),
 };
+
+// Far longer than an answer over the full list takes, even under the sanitizers, and far
+// shorter than going through each of a flood's ids or words.
+constexpr qint64 QuickMs = 1000;
 
 class DesktopSearchTest : public testing::Test {
 public:
@@ -118,6 +126,105 @@ TEST_F(DesktopSearchTest, GnomeFindsTheTermsJoinedAndLaunchesTheBarsFind) {
 
     search.Provider().LaunchSearch({S("google"), S("maps")}, 0);
     EXPECT_EQ(findsInBar, QStringList{S("google maps")});
+}
+
+// The terms are the words that the user typed: found as words, not as one run of letters.
+TEST_F(DesktopSearchTest, GnomeJoinsTheTermsWithASpace) {
+    store::RebuildTree(tree, {Line("ZU01", "Search"),
+                              Line("ZU01 01", "GoogleMaps https://maps.google.com/"),
+                              Line("ZU01 02", "BBCNews http://news.bbc.co.uk/")});
+    const std::pair<QStringList, QStringList> cases[] = {
+        {{S("news"), S("bbc")}, {S("BBCNews")}},
+        {{S("goo"), S("glemaps")}, {}},
+    };
+    for (const auto& [terms, names] : cases) {
+        for (const QStringList& ids : {search.Provider().GetInitialResultSet(terms),
+                                       search.Provider().GetSubsearchResultSet({}, terms)}) {
+            QStringList found;
+            for (const QVariantMap& meta : search.Provider().GetResultMetas(ids))
+                found.append(meta.value(S("name")).toString());
+            EXPECT_EQ(found, names) << terms.join(u',').toStdString();
+        }
+    }
+}
+
+// A flood of ids, made up or not, gets the metas of its first hundred ids at once, so that the
+// desktop's next question is not kept waiting.
+TEST_F(DesktopSearchTest, AnswersTheMetasOfTheFirstHundredIdsOnly) {
+    store::RebuildTree(tree, FullListLines());
+    QStringList valid;
+    for (int index = 1; index <= tree.Count(); ++index) {
+        if (tree.Item(index)->Parent() != nullptr)
+            valid.append(desktopsearch::ResultIdOf(*tree.Item(index)));
+    }
+    const auto madeUp = [](int place) { return S("%1 https://made-up.example/%1").arg(place); };
+    QStringList allMadeUp;
+    QStringList validFirst;
+    QStringList alternating;
+    for (int place = 0; place < 100000; ++place) {
+        allMadeUp.append(madeUp(place));
+        validFirst.append(place < valid.size() ? valid[place] : madeUp(place));
+        alternating.append(place % 2 == 0 ? valid[place / 2 % valid.size()] : madeUp(place));
+    }
+    const std::tuple<const char*, QStringList, QStringList> cases[] = {
+        {"made up", allMadeUp, {}},
+        {"valid first", validFirst, valid.mid(0, 100)},
+        {"alternating", alternating, valid.mid(0, 50)},
+    };
+    for (const auto& [name, ids, answered] : cases) {
+        QElapsedTimer clock;
+        clock.start();
+        const QList<QVariantMap> metas = search.Provider().GetResultMetas(ids);
+        EXPECT_LT(clock.elapsed(), QuickMs) << name;
+        QStringList answeredIds;
+        for (const QVariantMap& meta : metas)
+            answeredIds.append(meta.value(S("id")).toString());
+        EXPECT_EQ(answeredIds, answered) << name;
+
+        clock.start();
+        EXPECT_LE(search.Provider().GetSubsearchResultSet(ids, {S("page1")}).size(), 100) << name;
+        EXPECT_LT(clock.elapsed(), QuickMs) << name;
+    }
+}
+
+// Texts that no one types, from a program or a paste: each desktop's answer over the full list
+// comes at once, and the bar's find gets no more than the search would match.
+TEST_F(DesktopSearchTest, AnswersAHugeQueryQuickly) {
+    store::RebuildTree(tree, FullListLines());
+    const std::pair<const char*, QString> cases[] = {
+        {"50,000 one-letter words", S("e ").repeated(50000)},
+        {"10,000 words", S("example ").repeated(10000)},
+        {"a word of 100,000 letters", S("e").repeated(100000)},
+    };
+    for (const auto& [name, query] : cases) {
+        const QStringList terms = query.split(u' ', Qt::SkipEmptyParts);
+        QElapsedTimer clock;
+        clock.start();
+        search.Runner().Match(query);
+        EXPECT_LT(clock.elapsed(), QuickMs) << name << ": KRunner";
+        clock.start();
+        search.Provider().GetInitialResultSet(terms);
+        search.Provider().GetSubsearchResultSet({}, terms);
+        EXPECT_LT(clock.elapsed(), QuickMs) << name << ": GNOME";
+        search.Provider().LaunchSearch(terms, 0);
+        EXPECT_LE(findsInBar.back().size(), desktopsearch::MostQueryCharacters) << name;
+    }
+}
+
+// A query past the bounds finds what its beginning found as it was typed, so that nothing that
+// matches the whole query is missing; up to them it is matched whole.
+TEST_F(DesktopSearchTest, MatchesTheBeginningOfAQueryPastTheBounds) {
+    const QString wordsBeforeTheLast = S("google ").repeated(desktopsearch::MostQueryWords - 1);
+    const auto spaces = [](qsizetype count) { return QString(count, u' '); };
+    const qsizetype most = desktopsearch::MostQueryCharacters;
+    const std::pair<QString, QStringList> cases[] = {
+        {wordsBeforeTheLast + S("nothing"), {}},
+        {wordsBeforeTheLast + S("google nothing"), {S("Google"), S("GoogleMaps")}},
+        {S("google") + spaces(most - 13) + S("nothing"), {}},
+        {S("google") + spaces(most - 6) + S("nothing"), {S("Google"), S("GoogleMaps")}},
+    };
+    for (const auto& [query, names] : cases)
+        EXPECT_EQ(MatchedNames(query), names) << query.simplified().toStdString();
 }
 
 // Many matches: each desktop gets a few of them, the relevance falling with the place.

@@ -1,7 +1,9 @@
 // The search without a window on a session bus of the test's own: it ends when no one asked for
-// its idle time, and when a bar takes the search over; it does not start while a bar serves.
+// its idle time, and when a bar takes the search over; it does not start while a bar serves; a
+// flood of ids does not keep it from answering the desktop.
 
 #include "desktopsearch/SearchService.h"
+#include "FullListLines.h"
 #include "desktopsearch/SearchNames.h"
 #include "support/FakeDialogs.h"
 #include "support/FakeShell.h"
@@ -25,6 +27,9 @@ using support::Line;
 using support::S;
 
 constexpr int IdleMs = 300;
+// The bus takes about half a second to carry a flood of 100,000 ids, and the desktop's question
+// after it; going through each of the ids would take a minute and more.
+constexpr qint64 AnsweredWithinMs = 3000;
 
 class SearchService : public testing::Test {
 protected:
@@ -84,11 +89,38 @@ TEST_F(SearchService, EndsWhenUnusedForItsIdleTime) {
     EXPECT_GE(clock.elapsed() - lastAnswer, IdleMs - 50);
 }
 
+TEST_F(SearchService, EndsAfterItsIdleTimeWhenNeverAsked) {
+    QElapsedTimer clock;
+    clock.start();
+    ASSERT_TRUE(service.Start(Connection(S("service"))));
+    ASSERT_TRUE(done.wait(5000));
+    EXPECT_GE(clock.elapsed(), IdleMs - 50);
+}
+
 TEST_F(SearchService, EndsWhenABarTakesTheSearchOver) {
     ASSERT_TRUE(service.Start(Connection(S("service"))));
     ASSERT_TRUE(Match(S("daily")));
     ASSERT_TRUE(TakeTheName());
     EXPECT_TRUE(done.wait(5000));
+}
+
+// Another program's flood of made-up ids to GNOME's provider does not keep KRunner's query, sent
+// right after it, waiting.
+TEST_F(SearchService, AnswersTheDesktopRightAfterAFloodOfIds) {
+    support::WriteListFileLines(path, FullListLines());
+    ASSERT_TRUE(service.Start(Connection(S("service"))));
+    QStringList ids;
+    for (int place = 0; place < 100000; ++place)
+        ids.append(S("%1 https://made-up.example/%1").arg(place));
+    QElapsedTimer clock;
+    clock.start();
+    const QDBusPendingCall flood = desktop.asyncCall(
+        QDBusMessage::createMethodCall(desktopsearch::BusName, desktopsearch::GnomeSearchPath,
+                                       S("org.gnome.Shell.SearchProvider2"), S("GetResultMetas"))
+        << ids);
+    ASSERT_TRUE(Match(S("page1")));
+    EXPECT_LT(clock.elapsed(), AnsweredWithinMs);
+    EXPECT_TRUE(flood.isFinished() && !flood.isError());
 }
 
 TEST_F(SearchService, DoesNotStartWhileABarServes) {
