@@ -9,13 +9,15 @@ namespace {
 
 // The page's address is indexed: each form is one look-up. A page may have several icons (the
 // favicon, a touch icon), each in several widths.
-constexpr const char* PageBitmapsQuery =
-    "SELECT b.image_data FROM icon_mapping m JOIN favicon_bitmaps b ON b.icon_id = m.icon_id "
-    "WHERE m.page_url = ?1";
+QByteArray PageBitmapsQuery() {
+    return "SELECT b.image_data FROM icon_mapping m "
+           "JOIN favicon_bitmaps b ON b.icon_id = m.icon_id WHERE m.page_url = ?1 AND " +
+           IconSizedImage("b.image_data");
+}
 
 bool ReadIcons(sqlite3* database, const QStringList& addresses, const QList<int>& wantedPixels,
                SiteIconsFound& found) {
-    SqliteQuery bitmapsOf(database, PageBitmapsQuery);
+    SqliteQuery bitmapsOf(database, PageBitmapsQuery().constData());
     if (!bitmapsOf.Prepared())
         return false;
     for (const QString& address : addresses) {

@@ -12,12 +12,16 @@ namespace {
 // Looking a page up by its address would need the hash that Firefox computes of it; one pass
 // over the pages with icons, which are far fewer than the history's, finds them all at once.
 constexpr const char* PagesQuery = "SELECT id, page_url FROM moz_pages_w_icons";
-constexpr const char* PageIconsQuery =
-    "SELECT i.data FROM moz_icons_to_pages p JOIN moz_icons i ON i.id = p.icon_id "
-    "WHERE p.page_id = ?1";
+QByteArray PageIconsQuery() {
+    return "SELECT i.data FROM moz_icons_to_pages p JOIN moz_icons i ON i.id = p.icon_id "
+           "WHERE p.page_id = ?1 AND " +
+           IconSizedImage("i.data");
+}
 // A site's root icon is kept once for the site, in each of its widths.
 constexpr const char* RootIconsQuery = "SELECT id, icon_url FROM moz_icons WHERE root = 1";
-constexpr const char* IconQuery = "SELECT data FROM moz_icons WHERE id = ?1";
+QByteArray IconQuery() {
+    return "SELECT data FROM moz_icons WHERE id = ?1 AND " + IconSizedImage("data");
+}
 
 QList<QByteArray> Images(SqliteQuery& query) {
     QList<QByteArray> images;
@@ -55,7 +59,7 @@ public:
         }
         if (!allPages.Prepared() || allPages.Failed())
             return false;
-        SqliteQuery pageIcons(database_, PageIconsQuery);
+        SqliteQuery pageIcons(database_, PageIconsQuery().constData());
         QStringList withoutPageIcon;
         for (const QString& address : addresses) {
             std::vector<IconBitmap> bitmaps;
@@ -93,7 +97,7 @@ private:
         }
         if (roots.Failed())
             return false;
-        SqliteQuery icon(database_, IconQuery);
+        SqliteQuery icon(database_, IconQuery().constData());
         QHash<QString, std::vector<IconBitmap>> siteBitmaps;
         for (auto site = rootIcons.cbegin(); site != rootIcons.cend(); ++site) {
             QList<QByteArray> images;

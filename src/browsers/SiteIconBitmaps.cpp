@@ -7,6 +7,14 @@
 
 namespace browsers {
 
+// The type is asked first: a text's length would need its characters counted, and browsers keep
+// their images as blobs.
+QByteArray IconSizedImage(const char* column) {
+    const QByteArray image(column);
+    return "typeof(" + image + ") = 'blob' AND length(" + image +
+           ") <= " + QByteArray::number(MostIconBytes);
+}
+
 int BestWidthIndex(const std::vector<int>& widths, int pixels) {
     int best = -1;
     for (int index = 0; index < int(widths.size()); ++index) {

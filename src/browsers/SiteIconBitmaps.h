@@ -26,6 +26,14 @@ struct SiteIconsFound {
     bool allRead = true;
 };
 
+// Far above the bytes of any icon that a browser keeps: a bigger image is no icon, and is skipped
+// by its length alone.
+constexpr qsizetype MostIconBytes = 1024 * 1024;
+
+// The SQL condition that `column` holds an image of at most MostIconBytes. SQLite tells a blob's
+// length from its row without reading the blob, so that a bigger one never comes into memory.
+QByteArray IconSizedImage(const char* column);
+
 // The bitmap, of bitmaps of these widths, that draws an icon of `pixels` device pixels best:
 // the narrowest as wide or wider, which is scaled down or not at all, else the widest, which is
 // scaled up. -1 when there is none.

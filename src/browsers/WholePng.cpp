@@ -8,8 +8,6 @@ namespace {
 
 constexpr std::array<std::uint8_t, 8> Signature = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
 constexpr qsizetype HeaderLength = 13;
-// Far above the largest icon a browser keeps (Firefox's are at most 256 pixels wide).
-constexpr quint32 MostSide = 1024;
 
 // The CRC-32 of PNG's chunks (ISO 3309, reflected, polynomial 0xedb88320).
 constexpr std::array<std::uint32_t, 256> CrcTable = [] {
@@ -64,7 +62,8 @@ std::optional<QSize> WholePngSize(QByteArrayView bytes) {
                 return std::nullopt;
             const quint32 width = BigEndian32(data, 0);
             const quint32 height = BigEndian32(data, 4);
-            if (width == 0 || height == 0 || width > MostSide || height > MostSide)
+            if (width == 0 || height == 0 || width > quint32(MostIconSide) ||
+                height > quint32(MostIconSide))
                 return std::nullopt;
             size = QSize(int(width), int(height));
         } else if (type == "IDAT") {

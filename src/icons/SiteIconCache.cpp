@@ -1,13 +1,13 @@
 #include "icons/SiteIconCache.h"
 
 #include "platform/RegularFile.h"
+#include "store/WholeFile.h"
 
 #include <QCryptographicHash>
 #include <QDataStream>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStandardPaths>
 
 #include <optional>
@@ -128,7 +128,7 @@ SiteIconCache SiteIconCache::Read(const QString& path) {
     return cache;
 }
 
-bool SiteIconCache::Write(const QString& path, qint64 now) const {
+bool SiteIconCache::Write(const QString& path, qint64 now, QString* error) const {
     // Only the icons of the entries kept are written, numbered anew.
     QHash<int, qint32> written;
     std::vector<int> order;
@@ -160,18 +160,19 @@ bool SiteIconCache::Write(const QString& path, qint64 now) const {
     for (const auto& [address, entry] : kept)
         out << address << qint32(entry.icon) << entry.foundAt;
 
-    if (!QDir().mkpath(QFileInfo(path).path()))
-        return false;
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(tables) != tables.size())
-        return false;
+    QByteArray bytes;
+    bytes.reserve(tables.size() + qsizetype(offset));
+    bytes += tables;
     for (const int icon : order) {
-        for (const browsers::IconBitmap& bitmap : *icons_[std::size_t(icon)].bitmaps) {
-            if (file.write(bitmap.png) != bitmap.png.size())
-                return false;
-        }
+        for (const browsers::IconBitmap& bitmap : *icons_[std::size_t(icon)].bitmaps)
+            bytes += bitmap.png;
     }
-    return file.commit();
+    if (!QDir().mkpath(QFileInfo(path).path())) {
+        if (error != nullptr)
+            *error = QStringLiteral("its folder can't be made");
+        return false;
+    }
+    return store::WriteWholeFile(path, bytes, error);
 }
 
 std::shared_ptr<const IconBitmaps> SiteIconCache::Find(const QString& address) const {

@@ -31,9 +31,10 @@ public:
     // The cache of this file; an empty one where the file is missing, damaged or of another
     // version.
     static SiteIconCache Read(const QString& path);
-    // Replaces the file as a whole, or leaves it as it was; makes its folder first. Entries
-    // found longer ago than ForgetSeconds before `now` are left out.
-    bool Write(const QString& path, qint64 now) const;
+    // Replaces the file as a whole, or leaves it as it was and gives false, with the reason in
+    // `error` when it is given; makes its folder first. Entries found longer ago than
+    // ForgetSeconds before `now` are left out.
+    bool Write(const QString& path, qint64 now, QString* error = nullptr) const;
 
     // The icon of an address, or null.
     std::shared_ptr<const IconBitmaps> Find(const QString& address) const;

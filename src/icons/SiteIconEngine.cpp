@@ -1,5 +1,7 @@
 #include "icons/SiteIconEngine.h"
 
+#include "icons/CachedBitmaps.h"
+
 #include <QApplication>
 #include <QImage>
 #include <QPainter>
@@ -82,7 +84,7 @@ QPixmap SiteIconEngine::DevicePixmap(const QSize& devicePixels, QIcon::Mode mode
     QPixmap drawn;
     if (best >= 0) {
         const browsers::IconBitmap& bitmap = (*bitmaps_)[std::size_t(best)];
-        QImage image = QImage::fromData(bitmap.png, "PNG");
+        QImage image = DecodedBitmap(bitmap.png);
         if (!image.isNull() && image.size() != devicePixels)
             image = image.scaled(devicePixels, Qt::KeepAspectRatio, Qt::SmoothTransformation);
         drawn = QPixmap::fromImage(image);

@@ -11,7 +11,7 @@ namespace icons {
 // Draws a site icon from the bitmap that suits the device pixels of where it is drawn: the
 // narrowest as wide or wider, scaled down smoothly where it is wider, else the widest, so that
 // it stays sharp on a screen of 192 dots per inch. Its bitmaps are decoded only when it is
-// drawn, each size once.
+// drawn, each size once; one that says it is bigger than any icon is never decoded.
 class SiteIconEngine final : public QIconEngine {
 public:
     explicit SiteIconEngine(std::shared_ptr<const IconBitmaps> bitmaps);

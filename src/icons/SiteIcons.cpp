@@ -1,6 +1,7 @@
 #include "icons/SiteIcons.h"
 
 #include "browsers/AllSiteIcons.h"
+#include "icons/CachedBitmaps.h"
 #include "icons/SiteIconEngine.h"
 
 #include <QApplication>
@@ -10,6 +11,8 @@
 #include <QThread>
 #include <QTimer>
 #include <QtMath>
+
+#include <cstdio>
 
 namespace icons {
 namespace {
@@ -100,6 +103,7 @@ void SiteIcons::StartLookUp() {
     OnThread(
         [this, lookup = lookup_, addresses, wanted = WantedPixels(), stop = stop_.get_token()] {
             browsers::SiteIconsFound found = lookup(addresses, wanted, stop);
+            KeepCachedSizes(found, wanted);
             QMetaObject::invokeMethod(
                 this,
                 [this, addresses, found = std::move(found)]() mutable {
@@ -135,7 +139,8 @@ void SiteIcons::Found(const QStringList& sought, browsers::SiteIconsFound found)
 void SiteIcons::WriteCache() {
     ++writing_;
     OnThread([this, file = cacheFile_, cache = *cache_, now = Now()] {
-        cache.Write(file, now);
+        QString error;
+        ReportCacheFailure(cache.Write(file, now, &error) ? QString() : error);
         QMetaObject::invokeMethod(
             this,
             [this] {
@@ -144,6 +149,19 @@ void SiteIcons::WriteCache() {
             },
             Qt::QueuedConnection);
     });
+}
+
+// Said on the look-up thread, which writes the file, so that a write as the program ends is
+// reported too; a failure that lasts is said once.
+void SiteIcons::ReportCacheFailure(const QString& failure) {
+    if (failure == cacheFailure_)
+        return;
+    cacheFailure_ = failure;
+    if (!failure.isEmpty())
+        std::fprintf(stderr,
+                     "tarnwick: the site icons can't be kept in %s: %s. They are looked up in "
+                     "the browsers again at the next start.\n",
+                     qPrintable(cacheFile_), qPrintable(failure));
 }
 
 void SiteIcons::SettleIfDone() {

@@ -21,7 +21,8 @@ namespace icons {
 // no browser's database is opened on the way. Addresses that the cache has no icon for are
 // looked up in the browsers' own icon caches on a thread of its own, never on the windows'
 // thread, and only when asked to, which the program does once the window has shown; what is
-// found goes into the cache file and the windows draw it.
+// found goes into the cache file, in the sizes that the views draw, and the windows draw it. A
+// cache file that can't be written is said on standard error.
 class SiteIcons final : public QObject {
     Q_OBJECT
 public:
@@ -58,6 +59,7 @@ private:
     void SettleIfDone();
     void Found(const QStringList& sought, browsers::SiteIconsFound found);
     void WriteCache();
+    void ReportCacheFailure(const QString& failure);
     template <typename Work> void OnThread(Work work);
 
     const QString cacheFile_;
@@ -72,6 +74,8 @@ private:
     bool startPlanned_ = false;
     bool lookingUp_ = false;
     int writing_ = 0;
+    // Why the cache file could not be written the last time; only the look-up thread uses it.
+    QString cacheFailure_;
     std::stop_source stop_;
     QThread* thread_ = nullptr;
     QObject* worker_ = nullptr;

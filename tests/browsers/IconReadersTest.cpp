@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <functional>
 #include <memory>
@@ -160,32 +161,77 @@ TEST_F(ChromiumIconsTest, GivesTheHomePagesIconToAPageWithoutOne) {
     EXPECT_FALSE(found.icons.contains(u"https://elsewhere.example/"_s));
 }
 
-// Each browser family's database with one page's icon, as a test makes it.
+// Pages, each with its icon in these widths' images.
+using PageImages = QList<std::pair<QString, QList<std::pair<int, QByteArray>>>>;
+
+PageImages OnePage() {
+    return {{u"https://example.org/"_s, {{16, Png(16)}}}};
+}
+
+// Each browser family's database with these pages' icons, as a test makes it.
 struct Family {
     const char* name;
-    std::function<std::unique_ptr<support::IconDatabase>(const QString& profile, Journal)> make;
+    std::function<std::unique_ptr<support::IconDatabase>(const QString& profile, Journal,
+                                                         const PageImages& pages)>
+        make;
     SiteIconsFound (*read)(const QString&, const QStringList&, const QList<int>&);
 };
 
 const Family Families[] = {
     {"Firefox",
-     [](const QString& profile, Journal journal) -> std::unique_ptr<support::IconDatabase> {
+     [](const QString& profile, Journal journal,
+        const PageImages& pages) -> std::unique_ptr<support::IconDatabase> {
          auto favicons = std::make_unique<FirefoxFavicons>(profile, journal);
-         favicons->AddPage(u"https://example.org/"_s,
-                           {favicons->AddIcon(u"https://example.org/favicon.ico"_s, 16, Png(16))});
+         for (const auto& [page, images] : pages) {
+             QList<qint64> icons;
+             for (const auto& [width, image] : images)
+                 icons.append(favicons->AddIcon(page + u"favicon.ico"_s, width, image));
+             favicons->AddPage(page, icons);
+         }
          return favicons;
      },
      browsers::FaviconsDatabaseIcons},
     {"Chromium",
-     [](const QString& profile, Journal journal) -> std::unique_ptr<support::IconDatabase> {
+     [](const QString& profile, Journal journal,
+        const PageImages& pages) -> std::unique_ptr<support::IconDatabase> {
          auto favicons = std::make_unique<ChromiumFavicons>(profile, journal);
-         favicons->MapPage(
-             u"https://example.org/"_s,
-             favicons->AddIcon(u"https://example.org/favicon.ico"_s, {{16, Png(16)}}));
+         for (const auto& [page, images] : pages)
+             favicons->MapPage(page, favicons->AddIcon(page + u"favicon.ico"_s, images));
          return favicons;
      },
      browsers::FaviconsFileIcons},
 };
+
+// An image of more bytes than any icon's is passed over by its length, never read into memory,
+// and one of more pixels than any icon's is passed over too; an icon beside them is still given.
+TEST(IconsOfEachBrowser, PassOverImagesBeyondAnyIcon) {
+    const QByteArray huge = support::PngOf(support::NoiseImage(600));
+    ASSERT_GT(huge.size(), browsers::MostIconBytes);
+    const QByteArray wide = Png(2000);
+    ASSERT_LE(wide.size(), browsers::MostIconBytes);
+    const QString beside = u"https://beside.example/"_s;
+    const PageImages pages{
+        {beside, {{16, Png(16)}, {600, huge}, {2000, wide}}},
+        {u"https://huge.example/"_s, {{600, huge}}},
+        {u"https://wide.example/"_s, {{2000, wide}}},
+    };
+    QStringList addresses;
+    for (const auto& page : pages)
+        addresses.append(page.first);
+    for (const Family& family : Families) {
+        QTemporaryDir profile;
+        // Kept in the database file, not in a log that is read whole.
+        const auto database = family.make(profile.path(), Journal::Truncate, pages);
+        sqlite3_memory_highwater(1);
+        const sqlite3_int64 before = sqlite3_memory_used();
+
+        const SiteIconsFound found = family.read(database->Path(), addresses, {16, 32});
+        EXPECT_LT(sqlite3_memory_highwater(0) - before, browsers::MostIconBytes) << family.name;
+        EXPECT_TRUE(found.allRead) << family.name;
+        EXPECT_EQ(found.icons.size(), 1) << family.name;
+        EXPECT_EQ(found.icons.value(beside), Bitmaps{Bitmap(16)}) << family.name;
+    }
+}
 
 // A writer in the middle of a transaction: what it has not committed is never read, and a
 // database whose file it is writing its transaction into is skipped, not read half changed.
@@ -208,7 +254,7 @@ TEST(IconsWhileWritten, GiveTheLastCommitOrSkipTheDatabase) {
                                      (test.journal == Journal::Truncate ? ", journal" : ", log") +
                                      (test.spill ? ", spilled" : "");
             QTemporaryDir profile;
-            const auto database = family.make(profile.path(), test.journal);
+            const auto database = family.make(profile.path(), test.journal, OnePage());
             database->BeginChangingImages(changed, test.spill);
             const auto before = support::FolderState(profile.path());
 

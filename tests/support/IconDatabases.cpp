@@ -3,6 +3,7 @@
 #include <QBuffer>
 #include <QFile>
 #include <QPainter>
+#include <QRandomGenerator>
 #include <QVariant>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -70,6 +71,13 @@ QByteArray PngOf(const QImage& image) {
     buffer.open(QIODevice::WriteOnly);
     EXPECT_TRUE(image.save(&buffer, "PNG"));
     return png;
+}
+
+QImage NoiseImage(int size) {
+    QImage image(size, size, QImage::Format_ARGB32);
+    QRandomGenerator(size).fillRange(reinterpret_cast<quint32*>(image.bits()),
+                                     image.sizeInBytes() / 4);
+    return image;
 }
 
 IconDatabase::IconDatabase(const QString& path, const char* schema, const char* imagesUpdate,

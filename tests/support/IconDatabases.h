@@ -14,6 +14,9 @@ namespace support {
 // blurs, so that a drawn icon tells which bitmap it came from and how it was scaled.
 QImage TestIcon(int size, QRgb color);
 QByteArray PngOf(const QImage& image);
+// An image of `size` pixels a side whose pixels don't compress: its PNG takes some 4 bytes a
+// pixel, far more than an icon of its sides.
+QImage NoiseImage(int size);
 
 // How a browser's database keeps what a transaction changes until it commits: a write-ahead log
 // as Firefox's, or a rollback journal that the commit truncates, as Chromium's.
