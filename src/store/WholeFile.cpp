@@ -3,15 +3,23 @@
 #include <QSaveFile>
 
 #include <cerrno>
+#include <optional>
 
 namespace store {
+namespace {
 
-bool WriteWholeFile(const QString& path, const QByteArray& bytes, QString* error) {
+bool Write(const QString& path, const QByteArray& bytes,
+           std::optional<QFileDevice::Permissions> permissions, QString* error) {
     QSaveFile file(path);
     // A disk that fills up within the last buffer's write takes part of it without a word from
     // the toolkit, which would then put the cut file in the list's place: the size tells.
     errno = 0;
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.flush()) {
+    const bool opened = file.open(QIODevice::WriteOnly);
+    // Before the first byte, so that no one else ever reads any. A file system that keeps no
+    // modes refuses it, and says itself who may read there.
+    if (opened && permissions)
+        file.setPermissions(*permissions);
+    if (!opened || file.write(bytes) != bytes.size() || !file.flush()) {
         // The toolkit says no more than "Unknown error" for a write that stopped part way.
         const bool full = errno == ENOSPC || errno == EFBIG || errno == EDQUOT;
         if (error != nullptr)
@@ -28,6 +36,16 @@ bool WriteWholeFile(const QString& path, const QByteArray& bytes, QString* error
     if (error != nullptr)
         *error = file.errorString();
     return false;
+}
+
+} // namespace
+
+bool WriteWholeFile(const QString& path, const QByteArray& bytes, QString* error) {
+    return Write(path, bytes, std::nullopt, error);
+}
+
+bool WriteOwnerOnlyFile(const QString& path, const QByteArray& bytes) {
+    return Write(path, bytes, QFileDevice::ReadOwner | QFileDevice::WriteOwner, nullptr);
 }
 
 } // namespace store
