@@ -127,13 +127,15 @@ private:
     support::FakeShell shell_;
     support::FakeClipboard clipboard_;
     support::FakeFileDialog fileDialog_;
+    support::FakeMessageBox messageBox_;
     support::FakeClock clock_;
     support::FakeProgramStarter starter_;
     support::FakeShellWindows shellWindows_;
     support::FakeShellFolders shellFolders_;
     support::ProgramFolderOnly programFiles_;
-    platform::Services services_{program_, programFiles_, shell_,        clipboard_,   fileDialog_,
-                                 clock_,   starter_,      shellWindows_, shellFolders_};
+    platform::Services services_{program_,      programFiles_, shell_, clipboard_,
+                                 fileDialog_,   messageBox_,   clock_, starter_,
+                                 shellWindows_, shellFolders_};
     std::unique_ptr<mainwindow::Form1> form_;
 };
 

@@ -73,8 +73,8 @@ public:
         }
         program_ = std::make_unique<support::FakeProgram>(folder);
         services_ = std::make_unique<platform::Services>(
-            platform::Services{*program_, programFiles_, shell_, clipboard_, fileDialog_, clock_,
-                               starter_, shellWindows_, shellFolders_});
+            platform::Services{*program_, programFiles_, shell_, clipboard_, fileDialog_,
+                               messageBox_, clock_, starter_, shellWindows_, shellFolders_});
         form_ = std::make_unique<mainwindow::Form1>(*services_);
         if (icons_)
             form_->ShowSiteIcons(*icons_);
@@ -115,6 +115,7 @@ private:
     support::FakeShell shell_;
     support::FakeClipboard clipboard_;
     support::FakeFileDialog fileDialog_;
+    support::FakeMessageBox messageBox_;
     support::FakeClock clock_;
     support::FakeProgramStarter starter_;
     support::FakeShellWindows shellWindows_;

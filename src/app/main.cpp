@@ -21,6 +21,7 @@
 #include "platform/SessionEnd.h"
 #include "platform/SystemClipboard.h"
 #include "platform/WidgetFileDialog.h"
+#include "platform/WidgetMessageBox.h"
 #include "platform/WindowSystem.h"
 #include "platform/forms/ProgramFont.h"
 #include "store/ListFile.h"
@@ -161,6 +162,7 @@ int main(int argc, char* argv[]) {
     platform::DesktopShell shell;
     platform::SystemClipboard clipboard;
     platform::WidgetFileDialog fileDialog;
+    platform::WidgetMessageBox messageBox;
     platform::SystemClock clock;
     platform::DesktopProgramStarter starter(program, shell);
     browsers::BrowserShellWindows shellWindows;
@@ -170,8 +172,8 @@ int main(int argc, char* argv[]) {
         commandLine.listFile.isEmpty()
             ? static_cast<const platform::ProgramFolderFiles&>(ownListFile)
             : chosenListFile;
-    platform::Services services{program, programFiles, shell,        clipboard,   fileDialog,
-                                clock,   starter,      shellWindows, shellFolders};
+    platform::Services services{program,    programFiles, shell,   clipboard,    fileDialog,
+                                messageBox, clock,        starter, shellWindows, shellFolders};
 
     // Made before the window, which draws with them as long as it lives.
     icons::SiteIcons siteIcons(icons::SiteIconCache::UserFile(),

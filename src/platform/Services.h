@@ -5,6 +5,7 @@ namespace platform {
 class Clipboard;
 class Clock;
 class FileDialog;
+class MessageBox;
 class Program;
 class ProgramFolderFiles;
 class ProgramStarter;
@@ -19,6 +20,7 @@ struct Services {
     Shell& shell;
     Clipboard& clipboard;
     FileDialog& fileDialog;
+    MessageBox& messageBox;
     Clock& clock;
     ProgramStarter& starter;
     const ShellWindows& shellWindows;

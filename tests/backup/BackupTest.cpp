@@ -2,16 +2,21 @@
 #include "store/Keys.h"
 #include "store/ListFile.h"
 #include "support/FileRights.h"
+#include "support/FileSizeLimit.h"
 #include "support/Form1Fixture.h"
 #include "support/ListFiles.h"
 #include "support/Printing.h"
 #include "support/Text.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QTest>
+
+#include <functional>
+#include <optional>
 
 namespace {
 
@@ -89,10 +94,10 @@ TEST_F(BackupAndRestore, ABackupRestoredAfterChangesGivesBackTheSameTree) {
 
 TEST_F(BackupAndRestore, RestoreReadsUpToTheFirstLineThatIsNoEntry) {
     const std::pair<QStringList, KeyedTexts> cases[] = {
-        {{}, {}},
-        {{S(""), Line("ZU01", "Hidden")}, {}},
-        {{S("no separator"), Line("ZU01", "Hidden")}, {}},
         {{Line("ZU01", "Seen"), S("   "), Line("ZU02", "Hidden")}, {{S("ZU01"), S("Seen")}}},
+        {{Line("ZU01", "Seen"), Line("ZU01 01", "U http://u/"), S("no separator"),
+          Line("ZU02", "Hidden")},
+         {{S("ZU01"), S("Seen")}, {S("ZU01 01"), S("U http://u/")}}},
     };
     for (const auto& [lines, nodes] : cases) {
         support::WriteListFileLines(PathOf("Addr-cut.dat"), lines);
@@ -117,24 +122,6 @@ TEST_F(BackupAndRestore, CancelChangesNothing) {
     EXPECT_EQ(support::NodesOf(form->Bookmarks()), before);
     EXPECT_EQ(form->windowTitle(), S("Tarnwick"));
     EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), filesBefore);
-}
-
-TEST_F(BackupAndRestore, AFailedBackupKeepsTheCaptionAndAFailedRestoreChangesNothing) {
-    ASSERT_TRUE(QDir(folder.path()).mkdir(S("Addr-folder.dat")));
-    const KeyedTexts before = support::NodesOf(form->Bookmarks());
-
-    fileDialog.nextAnswer = PathOf("Addr-folder.dat");
-    Trigger("f_backup");
-    EXPECT_EQ(form->windowTitle(), S("Tarnwick"));
-    EXPECT_TRUE(QFileInfo(PathOf("Addr-folder.dat")).isDir());
-
-    for (const char* unreadable : {"Addr-missing.dat", "Addr-folder.dat"}) {
-        fileDialog.nextAnswer = PathOf(unreadable);
-        Trigger("f_restore");
-        EXPECT_EQ(support::NodesOf(form->Bookmarks()), before) << unreadable;
-        EXPECT_EQ(form->windowTitle(), S("Tarnwick"));
-    }
-    EXPECT_FALSE(QFile::exists(PathOf("Addr-missing.dat")));
 }
 
 TEST_F(BackupAndRestore, ABackupOverALongerFileLeavesOnlyTheNewContent) {
@@ -194,16 +181,172 @@ TEST_F(BackupAndRestore, RestoringABookmarksFileSaysHowManyWereLeftOut) {
     EXPECT_EQ(form->Bookmarks().Item(3)->Text(), S("Looseone http://loose/"));
 }
 
-TEST_F(BackupAndRestore, AFileThatIsNoBookmarksFileChangesNothing) {
-    support::WriteBytes(PathOf("page.html"),
-                        "<html><body><a href=\"http://a/\">A</a></body></html>");
+// Each refusal is told in the message box and on the error stream; the list stays as it was, and
+// neither its file nor the backups folder is written.
+TEST_F(BackupAndRestore, ARestoreOfAFileThatIsNoListChangesNothingAndSaysWhy) {
+    struct Case {
+        const char* name;
+        std::function<void(const QString& path)> make;
+        const char* why;
+    };
+    const auto bytes = [](const char* text) {
+        return [text](const QString& path) { support::WriteBytes(path, text); };
+    };
+    const auto unreadable = [](const QString& path) {
+        support::WriteBytes(path, "<!DOCTYPE NETSCAPE-Bookmark-file-1><DL><DT><H3>G</H3></DL>");
+        ASSERT_TRUE(QFile(path).setPermissions(QFileDevice::WriteOwner));
+    };
+    const Case cases[] = {
+        {"Addr-empty.dat", bytes(""), " holds no bookmarks."},
+        {"Addr-cut.dat",
+         [](const QString& path) {
+             support::WriteListFileLines(path, {S(""), Line("ZU01", "Hidden")});
+         },
+         " holds no bookmarks."},
+        {"Addr-orphans.dat",
+         [](const QString& path) {
+             support::WriteListFileLines(path, {Line("ZU01 01", "Lost http://lost/")});
+         },
+         " holds no bookmarks."},
+        {"Addr-other-key.dat",
+         [](const QString& path) {
+             // A list file whose bytes were scrambled with another key.
+             QByteArray otherKey = (Line("ZU01", "News") + S("\r\n")).toLatin1();
+             for (char& byte : otherKey)
+                 byte = static_cast<char>(byte ^ 0x33 ^ store::ListFileScrambleKey);
+             support::WriteBytes(path, support::Scrambled(otherKey));
+         },
+         " holds no bookmarks."},
+        {"empty.html", bytes(""), " is not a bookmarks file."},
+        {"no-folders.html",
+         bytes("<!DOCTYPE NETSCAPE-Bookmark-file-1><TITLE>Bookmarks</TITLE><DL><p></DL><p>"),
+         " holds no bookmarks."},
+        {"page.html", bytes("<html><body><a href=\"http://a/\">A</a></body></html>"),
+         " is not a bookmarks file."},
+        {"Addr-missing.dat", [](const QString&) {}, " can't be read: No such file or directory."},
+        {"missing.html", [](const QString&) {}, " can't be read: No such file or directory."},
+        {"Addr-folder.dat", [](const QString& path) { ASSERT_TRUE(QDir().mkdir(path)); },
+         " can't be read: file to open is a directory."},
+        {"Addr-unreadable.dat", unreadable, " can't be read: Permission denied."},
+        {"unreadable.html", unreadable, " can't be read: Permission denied."},
+    };
+    WithoutFileModeOverride asAnyUser;
     const KeyedTexts before = support::NodesOf(form->Bookmarks());
-    fileDialog.nextAnswer = PathOf("page.html");
+    const QByteArray listBytes = support::ReadBytes(ListPath());
+    for (const Case& tested : cases) {
+        messageBox.shown.clear();
+        tested.make(PathOf(tested.name));
+        fileDialog.nextAnswer = PathOf(tested.name);
+        testing::internal::CaptureStderr();
+
+        Trigger("f_restore");
+        QCoreApplication::processEvents();
+
+        const std::string said = testing::internal::GetCapturedStderr();
+        const QString message = PathOf(tested.name) + S(tested.why) + S(" The list is unchanged.");
+        EXPECT_EQ(messageBox.shown, QStringList{message}) << tested.name;
+        EXPECT_EQ(said, "tarnwick: " + message.toStdString() + "\n");
+        EXPECT_EQ(support::NodesOf(form->Bookmarks()), before) << tested.name;
+        EXPECT_EQ(form->windowTitle(), S("Tarnwick")) << tested.name;
+        EXPECT_EQ(support::ReadBytes(ListPath()), listBytes) << tested.name;
+        EXPECT_FALSE(QFileInfo::exists(form->ListFile().BackupsFolder())) << tested.name;
+    }
+}
+
+// A restore of the wrong file can be undone: the list that it replaced is in the backups folder.
+// A group without URLs is a list too, and is restored.
+TEST_F(BackupAndRestore, ARestoreKeepsTheReplacedListInTheBackupsFolder) {
+    const std::pair<const char*, QByteArray> cases[] = {
+        {"Addr-saved.dat", store::ScrambledListBytes(QString(Line("ZU01", "Saved") + S("\r\n")))},
+        {"export.html", "<!DOCTYPE NETSCAPE-Bookmark-file-1><DL><DT><H3>Saved</H3><DL></DL></DL>"},
+    };
+    for (const auto& [name, bytes] : cases) {
+        const QStringList replaced = support::SavedLinesOf(form->Bookmarks());
+        const QDir backups(form->ListFile().BackupsFolder());
+        support::WriteBytes(PathOf(name), bytes);
+        fileDialog.nextAnswer = PathOf(name);
+
+        Trigger("f_restore");
+
+        EXPECT_EQ(form->windowTitle(), S(name));
+        EXPECT_EQ(form->Bookmarks().Item(1)->Text(), S("Saved")) << name;
+        const QStringList kept = backups.entryList(QDir::Files);
+        ASSERT_EQ(kept.size(), 1) << name;
+        EXPECT_TRUE(kept[0].endsWith(S("-restored.dat"))) << kept[0].toStdString();
+        EXPECT_EQ(store::ReadListLines(backups.filePath(kept[0])), replaced) << name;
+        EXPECT_EQ(messageBox.shown, QStringList()) << name;
+        ASSERT_TRUE(QDir(backups).removeRecursively());
+    }
+}
+
+// A list that can't be kept first is not replaced, as the restore could not be undone.
+TEST_F(BackupAndRestore, ARestoreWhoseReplacedListCanNotBeKeptChangesNothing) {
+    const QString backups = form->ListFile().BackupsFolder();
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(backups).path()));
+    support::WriteBytes(backups, "a file where the backups folder would be");
+    support::WriteListFileLines(PathOf("Addr-saved.dat"), {Line("ZU01", "Saved")});
+    const KeyedTexts before = support::NodesOf(form->Bookmarks());
+    fileDialog.nextAnswer = PathOf("Addr-saved.dat");
+    testing::internal::CaptureStderr();
 
     Trigger("f_restore");
 
+    const std::string said = testing::internal::GetCapturedStderr();
     EXPECT_EQ(support::NodesOf(form->Bookmarks()), before);
     EXPECT_EQ(form->windowTitle(), S("Tarnwick"));
+    const QString message = PathOf("Addr-saved.dat") +
+                            S(" is not restored: the list it would replace can't be kept in ") +
+                            backups + S(". The list is unchanged.");
+    EXPECT_EQ(messageBox.shown, QStringList{message});
+    EXPECT_EQ(said, "tarnwick: " + message.toStdString() + "\n");
+}
+
+// A backup that fails says why, leaves the caption as it was, and leaves no file behind.
+TEST_F(BackupAndRestore, AFailedBackupSaysWhyAndWritesNothing) {
+    struct Case {
+        const char* name;
+        const char* why;
+        std::function<void()> prepare = [] {};
+    };
+    std::optional<support::FileSizeLimit> fullDisk;
+    const Case cases[] = {
+        {"missing/Addr-b.dat", "No such file or directory"},
+        {"missing/bookmarks.html", "No such file or directory"},
+        {"Addr-folder.dat", "Filename refers to a directory",
+         [&] { ASSERT_TRUE(QDir(folder.path()).mkdir(S("Addr-folder.dat"))); }},
+        {"read-only/Addr-b.dat", "Permission denied",
+         [&] {
+             ASSERT_TRUE(QDir(folder.path()).mkdir(S("read-only")));
+             ASSERT_TRUE(QFile(PathOf("read-only"))
+                             .setPermissions(QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+         }},
+        {"Addr-full.dat", "the disk is full", [&] { fullDisk.emplace(200); }},
+        {"full.html", "the disk is full", [&] { fullDisk.emplace(200); }},
+    };
+    // The list's file outgrows the full disk's limit, which the captured error line must not.
+    form->Bookmarks().SetText(*form->Bookmarks().Item(1), QString(300, u'N'));
+    ASSERT_TRUE(form->ListFile().Save());
+    WithoutFileModeOverride asAnyUser;
+    for (const Case& tested : cases) {
+        messageBox.shown.clear();
+        tested.prepare();
+        const QString path = PathOf(tested.name);
+        const QStringList filesBefore = QDir(QFileInfo(path).path()).entryList();
+        fileDialog.nextAnswer = path;
+        testing::internal::CaptureStderr();
+
+        Trigger("f_backup");
+
+        const std::string said = testing::internal::GetCapturedStderr();
+        fullDisk.reset();
+        const QString message =
+            path + S(" can't be written: ") + S(tested.why) + S(". No backup was made.");
+        EXPECT_EQ(messageBox.shown, QStringList{message}) << tested.name;
+        EXPECT_EQ(said, "tarnwick: " + message.toStdString() + "\n");
+        EXPECT_EQ(form->windowTitle(), S("Tarnwick")) << tested.name;
+        EXPECT_FALSE(QFileInfo(path).isFile()) << tested.name;
+        EXPECT_EQ(QDir(QFileInfo(path).path()).entryList(), filesBefore) << tested.name;
+    }
 }
 
 using RestoreOverAnUnreadableList = Form1Fixture;

@@ -342,8 +342,8 @@ protected:
     QTemporaryDir home;
     browsers::BrowserShellWindows browserWindows{home.path()};
     browsers::HomeShellFolders homeFolders{home.path()};
-    platform::Services real{program, programFiles, shell,          clipboard,  fileDialog,
-                            clock,   starter,      browserWindows, homeFolders};
+    platform::Services real{program,    programFiles, shell,   clipboard,      fileDialog,
+                            messageBox, clock,        starter, browserWindows, homeFolders};
     std::optional<support::PlacesDatabase> places;
 };
 

@@ -2,6 +2,7 @@
 
 #include "platform/Clock.h"
 #include "platform/FileDialog.h"
+#include "platform/MessageBox.h"
 #include "platform/ProgramFolderFiles.h"
 #include "platform/ProgramStarter.h"
 #include "platform/ShellFolders.h"
@@ -47,6 +48,14 @@ private:
             return std::nullopt;
         return platform::FileDialogAnswer{*path, filter};
     }
+};
+
+// A message box that records the texts that it was to show.
+class FakeMessageBox final : public platform::MessageBox {
+public:
+    void ShowFailure(const QString& text) override { shown.append(text); }
+
+    QStringList shown;
 };
 
 class FakeClock final : public platform::Clock {

@@ -66,13 +66,14 @@ protected:
     support::FakeShell shell;
     support::FakeClipboard clipboard;
     support::FakeFileDialog fileDialog;
+    support::FakeMessageBox messageBox;
     support::FakeClock clock;
     support::FakeProgramStarter starter;
     support::FakeShellWindows shellWindows;
     support::FakeShellFolders shellFolders;
     support::ProgramFolderOnly programFiles;
-    platform::Services services{program, programFiles, shell,        clipboard,   fileDialog,
-                                clock,   starter,      shellWindows, shellFolders};
+    platform::Services services{program,    programFiles, shell,   clipboard,    fileDialog,
+                                messageBox, clock,        starter, shellWindows, shellFolders};
     std::unique_ptr<mainwindow::Form1> form;
 };
 
