@@ -2,7 +2,7 @@
 
 #include "store/ListBackups.h"
 #include "store/ListFile.h"
-#include "store/PrivateFiles.h"
+#include "store/WholeFile.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -52,7 +52,7 @@ void VersionRecords::WriteIndex(const std::vector<IndexLine>& lines) const {
     QByteArray index;
     for (const IndexLine& line : lines)
         index += line.kind + ' ' + line.version + ' ' + line.previous + ' ' + line.shared + '\n';
-    WritePrivateFile(QDir(folder_).filePath(IndexName), index);
+    WriteOwnerOnlyFile(QDir(folder_).filePath(IndexName), index);
 }
 
 std::optional<QByteArray> VersionRecords::VersionNamed(const QByteArray& name) const {
@@ -63,7 +63,7 @@ std::optional<QByteArray> VersionRecords::VersionNamed(const QByteArray& name) c
 
 bool VersionRecords::KeepVersion(const QByteArray& name, const QByteArray& bytes) const {
     const QString path = QDir(folder_).filePath(QString::fromLatin1(name) + u".dat");
-    return QFile::exists(path) || WritePrivateFile(path, bytes);
+    return QFile::exists(path) || WriteOwnerOnlyFile(path, bytes);
 }
 
 void VersionRecords::RememberWrite(const QByteArray& written,

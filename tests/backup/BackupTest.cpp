@@ -226,7 +226,7 @@ TEST_F(BackupAndRestore, ARestoreOfAFileThatIsNoListChangesNothingAndSaysWhy) {
         {"Addr-missing.dat", [](const QString&) {}, " can't be read: No such file or directory."},
         {"missing.html", [](const QString&) {}, " can't be read: No such file or directory."},
         {"Addr-folder.dat", [](const QString& path) { ASSERT_TRUE(QDir().mkdir(path)); },
-         " can't be read: file to open is a directory."},
+         " can't be read: it is not a regular file."},
         {"Addr-unreadable.dat", unreadable, " can't be read: Permission denied."},
         {"unreadable.html", unreadable, " can't be read: Permission denied."},
     };
