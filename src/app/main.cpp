@@ -15,6 +15,7 @@
 #include "platform/DesktopShell.h"
 #include "platform/FindShortcut.h"
 #include "platform/LocalSingleProgram.h"
+#include "platform/ProcessExitHook.h"
 #include "platform/ProgramFolderFiles.h"
 #include "platform/RunningProgram.h"
 #include "platform/Services.h"
@@ -194,6 +195,9 @@ int main(int argc, char* argv[]) {
     mainwindow::FollowSession(form1, sessionEnd);
     QObject::connect(&form1.ListFile(), &store::ListFileKeeper::Reported, &form1,
                      [](const QString& line) { std::fprintf(stderr, "%s\n", qPrintable(line)); });
+    // The toolkit ends the program at once when the display goes away (the X server ends with
+    // the session): what could not be saved is kept then too.
+    const platform::ProcessExitHook keepChanges([&form1] { form1.KeepChangesAtSuddenEnd(); });
     // The desktops' search asks the running bar, over the tree and the find that the window
     // shows. Taken once the window is on its way, it does not hold up the first paint.
     desktopsearch::DesktopSearch desktopSearch(

@@ -13,6 +13,7 @@
 #include "mainwindow/GroupOpening.h"
 #include "mainwindow/LinkText.h"
 #include "mainwindow/TreeClicks.h"
+#include "mainwindow/UnsavedChanges.h"
 #include "mainwindow/UrlBar.h"
 #include "platform/FileDialog.h"
 #include "platform/Program.h"
@@ -74,6 +75,10 @@ Form1::Form1(platform::Services& services, QWidget* parent)
         }
     });
     connect(&listFile_, &store::ListFileKeeper::StatusChanged, this, &Form1::ShowListStatus);
+    connect(&listFile_, &store::ListFileKeeper::ChangeHeld, this, [this] {
+        if (!unloaded_)
+            AskAboutHeldChange(listFile_, services_.messageBox);
+    });
     BuildControls();
     commands_ =
         std::make_unique<editing::EditCommands>(bookmarks_, *this, *text1_, services.clipboard);
@@ -424,7 +429,18 @@ void Form1::SaveList() {
 
 void Form1::EndWithoutAsking() {
     endingWithoutAsking_ = true;
-    close();
+    if (!unloaded_) {
+        close();
+        return;
+    }
+    // The exit waits in one of its dialogs: the changes are kept now, and every dialog ends.
+    KeepChangesAtSuddenEnd();
+    QCoreApplication::exit(0);
+}
+
+void Form1::KeepChangesAtSuddenEnd() {
+    if (!changesSettled_ && listFile_.HasUnsavedChanges())
+        listFile_.Rescue();
 }
 
 // Writes the list once more, whichever way the window closes.
@@ -435,25 +451,23 @@ void Form1::Unload() {
     // Handlers of events that are already waiting run first, so that the file holds the tree as
     // they leave it.
     platform::RunPendingEventsOnce();
-    if (!listFile_.Save() && listFile_.HasUnsavedChanges())
+    if (!listFile_.SaveBeforeExit() && listFile_.HasUnsavedChanges())
         KeepUnsavedChanges();
+    changesSettled_ = true;
     platform::RunPendingEventsOnce();
     commands_->Dialog().Unload();
     emit Unloaded();
 }
 
 // Changes that could not be saved are not let go silently: the user chooses where they go, or
-// leaves them; an exit that can't ask keeps them in the backups folder.
+// discards them; an exit that can't ask keeps them in the backups folder.
 void Form1::KeepUnsavedChanges() {
-    if (!endingWithoutAsking_) {
-        const std::optional<platform::FileDialogAnswer> answer = services_.fileDialog.ShowSave(
-            {{backup::BackupFilter},
-             store::ListFileName,
-             QStringLiteral("The list is %1: save it as").arg(listFile_.Status())});
-        if (!answer || answer->path.isEmpty() || store::WriteListFile(answer->path, bookmarks_))
-            return;
-    }
-    listFile_.Rescue();
+    if (endingWithoutAsking_)
+        listFile_.Rescue();
+    else
+        mainwindow::KeepUnsavedChanges(listFile_, bookmarks_, services_.fileDialog,
+                                       services_.messageBox,
+                                       [this] { return endingWithoutAsking_; });
 }
 
 } // namespace mainwindow

@@ -58,6 +58,9 @@ public:
     // The session ends or the program is told to stop: the window closes without asking
     // anything, and what could not be saved goes to the backups folder.
     void EndWithoutAsking();
+    // The program ends at once (its display went away): the changes that are not saved are kept
+    // in the backups folder, unless the user let them go.
+    void KeepChangesAtSuddenEnd();
     // Ctrl+F: the tree unfolds to the matches of what is typed in the URL bar's place.
     void StartFind(const QString& text = {});
     // A find asked for from outside the window (the command line, the global key, the
@@ -101,6 +104,8 @@ private:
     bool foldedBeforeFind_ = false;
     bool unloaded_ = false;
     bool endingWithoutAsking_ = false;
+    // The exit has saved the list, or the user chose what becomes of what it could not save.
+    bool changesSettled_ = false;
     // The caption without what it says about the list; Backup and Restore set it to a file name.
     QString caption_;
     std::unique_ptr<editing::EditCommands> commands_;

@@ -12,6 +12,8 @@ public:
     explicit WidgetMessageBox(QWidget* parent = nullptr) : parent_(parent) {}
 
     void ShowFailure(const QString& text) override;
+    void ShowNote(const QString& text) override;
+    bool Confirm(const QString& text, const QString& doText, const QString& keepText) override;
 
 private:
     QWidget* parent_;

@@ -35,7 +35,9 @@ QStringList ConflictCopiesOf(const QString& listPath) {
     const QFileInfo list(listPath);
     const QRegularExpression copyName = ConflictCopyName(list.fileName());
     QStringList copies;
-    const QStringList names = list.dir().entryList(QDir::Files | QDir::Hidden, QDir::Name);
+    // Every kind of entry: a link, a pipe or a folder with a copy's name is named, never read.
+    const QStringList names = list.dir().entryList(
+        QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
     for (const QString& name : names) {
         if (copyName.match(name).hasMatch())
             copies << list.dir().filePath(name);

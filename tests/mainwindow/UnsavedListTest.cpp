@@ -90,6 +90,93 @@ TEST_F(UnsavedList, ATerminationSignalKeepsTheChangesInTheBackupsFolder) {
     SetFolderWritable(true);
 }
 
+// Cancel in the "save it as" dialog lets nothing go without a word: the exit asks once more, and
+// unless the answer is "Discard", the changes go to the backups folder and the box says where.
+TEST_F(UnsavedList, CancelInTheExitsSaveDialogAsksBeforeTheChangesGo) {
+    struct Case {
+        const char* name;
+        std::vector<bool> answers;
+        bool kept;
+    };
+    const Case cases[] = {{"the default answer, as Escape gives it", {}, true},
+                          {"Keep", {false}, true},
+                          {"Discard", {true}, false}};
+    for (const Case& c : cases) {
+        WithoutFileModeOverride asAnyUser;
+        if (form == nullptr)
+            Start();
+        SetFolderWritable(false);
+        TypeAndOk("e_addgroup", "Added");
+        const QStringList changed = LinesOfTree();
+        messageBox.answers = c.answers;
+        messageBox.asked.clear();
+        messageBox.notes.clear();
+
+        Trigger("f_exit");
+
+        EXPECT_EQ(fileDialog.purposes, QStringList{S("save")}) << c.name;
+        ASSERT_EQ(messageBox.asked.size(), 1) << c.name;
+        EXPECT_TRUE(messageBox.asked.front().contains(S("Discard them?"))) << c.name;
+        const QString kept = QDir(store::ListBackups(ListPath(), clock).Folder())
+                                 .filePath(S("AddressList-20260305-143015-not-saved.dat"));
+        EXPECT_EQ(QFile::exists(kept), c.kept) << c.name;
+        if (c.kept) {
+            EXPECT_EQ(store::ReadListLines(kept), changed) << c.name;
+            EXPECT_EQ(messageBox.notes,
+                      QStringList{S("The changes to the list are kept in ") + kept + u'.'})
+                << c.name;
+        }
+        SetFolderWritable(true);
+        QFile::remove(kept);
+        fileDialog.purposes.clear();
+        form.reset();
+    }
+}
+
+// A termination signal while the exit waits in its "save it as" dialog: the changes are kept in
+// the backups folder at once, and the program ends.
+TEST_F(UnsavedList, ATerminationSignalInTheExitsDialogKeepsTheChangesAndEnds) {
+    WithoutFileModeOverride asAnyUser;
+    SetFolderWritable(false);
+    TypeAndOk("e_addgroup", "Added");
+    const QStringList changed = LinesOfTree();
+    platform::SessionEnd session;
+    mainwindow::FollowSession(*form, session);
+    const QString kept = QDir(store::ListBackups(ListPath(), clock).Folder())
+                             .filePath(S("AddressList-20260305-143015-not-saved.dat"));
+    bool keptWhileOpen = false;
+    fileDialog.whileOpen = [&] {
+        ASSERT_EQ(::raise(SIGTERM), 0);
+        keptWhileOpen = QTest::qWaitFor([&] { return QFile::exists(kept); });
+    };
+
+    Trigger("f_exit");
+
+    EXPECT_TRUE(keptWhileOpen);
+    EXPECT_EQ(store::ReadListLines(kept), changed);
+    // Once the program ends, nothing is asked: the one file holds the changes.
+    EXPECT_TRUE(messageBox.asked.isEmpty());
+    EXPECT_EQ(QDir(store::ListBackups(ListPath(), clock).Folder()).entryList(QDir::Files).size(),
+              1);
+    SetFolderWritable(true);
+}
+
+// The display went away: the toolkit ends the program at once, and what could not be saved is
+// kept on the way out.
+TEST_F(UnsavedList, ASuddenEndKeepsWhatCouldNotBeSaved) {
+    WithoutFileModeOverride asAnyUser;
+    SetFolderWritable(false);
+    TypeAndOk("e_addgroup", "Added");
+    const QStringList changed = LinesOfTree();
+
+    form->KeepChangesAtSuddenEnd();
+
+    const QString kept = QDir(store::ListBackups(ListPath(), clock).Folder())
+                             .filePath(S("AddressList-20260305-143015-not-saved.dat"));
+    EXPECT_EQ(store::ReadListLines(kept), changed);
+    SetFolderWritable(true);
+}
+
 // Nothing was changed: an exit that can't write asks nothing.
 TEST_F(UnsavedList, AnExitWithNothingUnsavedAsksNothing) {
     WithoutFileModeOverride asAnyUser;

@@ -4,8 +4,12 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
 #include <QTimer>
+#include <functional>
 #include <gtest/gtest.h>
+#include <vector>
 
 namespace {
 
@@ -32,6 +36,36 @@ TEST(WidgetMessageBox, AFailureWaitsAsAWarningForOkAndShowsItsTextAsItIs) {
     platform::WidgetMessageBox().ShowFailure(text);
 
     EXPECT_TRUE(shown);
+}
+
+// A question that could let something go is answered "keep" by every way of leaving it but the
+// one button that says otherwise.
+TEST(WidgetMessageBox, AQuestionKeepsUnlessItsOtherAnswerIsChosen) {
+    const std::vector<std::pair<const char*, std::function<void(QMessageBox&)>>> answers = {
+        {"Escape", [](QMessageBox& box) { QTest::keyClick(&box, Qt::Key_Escape); }},
+        {"Enter on the default", [](QMessageBox& box) { QTest::keyClick(&box, Qt::Key_Return); }},
+        {"the window closed", [](QMessageBox& box) { box.close(); }},
+        {"the keep button", [](QMessageBox& box) { box.buttons().at(1)->click(); }},
+        {"the do button", [](QMessageBox& box) { box.buttons().at(0)->click(); }}};
+    for (const auto& [name, answer] : answers) {
+        QTimer look;
+        look.setSingleShot(true);
+        QObject::connect(&look, &QTimer::timeout, [&, &answer = answer] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            ASSERT_NE(box, nullptr);
+            EXPECT_EQ(box->icon(), QMessageBox::Question);
+            ASSERT_EQ(box->buttons().size(), 2);
+            EXPECT_EQ(box->buttons().at(0)->text(), S("Discard"));
+            EXPECT_EQ(box->defaultButton()->text(), S("Keep"));
+            answer(*box);
+        });
+        look.start(0);
+
+        const bool done =
+            platform::WidgetMessageBox().Confirm(S("Discard them?"), S("Discard"), S("Keep"));
+
+        EXPECT_EQ(done, QByteArray(name) == "the do button") << name;
+    }
 }
 
 } // namespace

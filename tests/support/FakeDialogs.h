@@ -54,8 +54,21 @@ private:
 class FakeMessageBox final : public platform::MessageBox {
 public:
     void ShowFailure(const QString& text) override { shown.append(text); }
+    void ShowNote(const QString& text) override { notes.append(text); }
+    // Answers with the next scripted answer; the default answer (keep) when none is left.
+    bool Confirm(const QString& text, const QString&, const QString&) override {
+        asked.append(text);
+        if (answers.empty())
+            return false;
+        const bool answer = answers.front();
+        answers.erase(answers.begin());
+        return answer;
+    }
 
     QStringList shown;
+    QStringList notes;
+    QStringList asked;
+    std::vector<bool> answers;
 };
 
 class FakeClock final : public platform::Clock {
