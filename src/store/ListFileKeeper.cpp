@@ -23,9 +23,6 @@ namespace {
 // where the file system does not report the change (a mount, a network folder). A failed save
 // is tried again no sooner: the events of its own attempt must not start the next one.
 constexpr int RetryMs = 1000;
-// A folder that comes back empty while its list is waited for gets the list after this long,
-// unless a sync tool brings the list first.
-constexpr int FolderBackMs = 10000;
 
 // Also a link that leads nowhere counts: a write through it would land somewhere else.
 bool IsTaken(const QString& path) {
@@ -181,8 +178,12 @@ bool ListFileKeeper::TakeInListFile(const QString& path) {
         return false;
     }
     if (*bytes == known_) {
-        if (state_ == State::Waiting)
+        // The list is back as it was: the edits made meanwhile are saved now.
+        if (state_ == State::Waiting) {
             state_ = State::InStep;
+            if (HasUnsavedChanges())
+                saveTimer_.start();
+        }
         unfinished_.reset();
         return state_ != State::NotAList;
     }
@@ -542,6 +543,10 @@ void ListFileKeeper::SetConflictCopyGrace(int milliseconds) {
     conflictCopyGraceMs_ = milliseconds;
 }
 
+void ListFileKeeper::SetFolderBackWait(int milliseconds) {
+    folderBackWaitMs_ = milliseconds;
+}
+
 void ListFileKeeper::SetSettleTime(int milliseconds) {
     settled_.SetSettleTime(milliseconds);
 }
@@ -604,7 +609,8 @@ void ListFileKeeper::WriteWhereTheFolderCameBackEmpty() {
     }
     if (!folderBackSince_.isValid())
         folderBackSince_.start();
-    if (folderBackSince_.elapsed() < FolderBackMs)
+    // A sync tool that brings the list back has this long to do so.
+    if (folderBackSince_.elapsed() < folderBackWaitMs_)
         return;
     folderBackSince_.invalidate();
     state_ = State::InStep;

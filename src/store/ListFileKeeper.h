@@ -82,6 +82,9 @@ public:
     // How long a file from outside must stand unchanged before it is read as a version of the
     // list; a second unless a test says otherwise.
     void SetSettleTime(int milliseconds);
+    // How long a folder that comes back empty while its list is waited for is left to the sync
+    // tool before the list is written there; 10 seconds unless a test says otherwise.
+    void SetFolderBackWait(int milliseconds);
 
 signals:
     void StatusChanged();
@@ -181,6 +184,7 @@ private:
     std::optional<OwnCopy> ownCopy_;
     std::optional<Held> held_;
     int conflictCopyGraceMs_ = 30000;
+    int folderBackWaitMs_ = 10000;
     // A file that did not end with a line end at the last look: it may be half written. The
     // same bytes at a later look are taken as they are.
     std::optional<QByteArray> unfinished_;
