@@ -8,6 +8,7 @@
 #include "store/ListFile.h"
 #include "store/ListFileKeeper.h"
 #include "store/Rebuild.h"
+#include "store/SettledFiles.h"
 #include "support/FakeDialogs.h"
 
 #include <QCoreApplication>
@@ -36,6 +37,9 @@ struct KeptFullList {
         store::RebuildTree(version, lines);
         versions[1] = store::ListFileBytes(version);
         Write(path, versions[0]);
+        // The versions come as a sync tool's renames of another machine's write of a moment
+        // ago: they are taken without waiting for them to stand, and the look at them is timed.
+        keeper.SetSettleTime(0);
         keeper.Load(path);
     }
 
@@ -94,6 +98,17 @@ void FollowWork(benchmark::State& state) {
     }
 }
 
+// What the program asks of a version before it believes it: that it holds list lines, and that it
+// has stood unchanged.
+void CheckAnOutsideVersion(benchmark::State& state) {
+    KeptFullList list;
+    store::SettledFiles settled;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(store::KindOfListBytes(list.versions[1]));
+        benchmark::DoNotOptimize(settled.MsUntilSettled(list.path, platform::Links::Follow));
+    }
+}
+
 void SaveAfterAChange(benchmark::State& state) {
     KeptFullList list;
     int round = 0;
@@ -118,6 +133,7 @@ int main(int argc, char* argv[]) {
     add("follow: a replaced full list, from the rename to the tree shown",
         FollowThroughTheFileSystem);
     add("follow: the work alone, read, compare and reload 9900 nodes", FollowWork);
+    add("follow: the checks of a version from outside", CheckAnOutsideVersion);
     add("save: one change of the full list, with the look at the file before", SaveAfterAChange);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
