@@ -196,6 +196,35 @@ TEST_F(ListFileKeeper, ChangesOnBothSidesAreMergedAndNothingIsPutAside) {
     EXPECT_EQ(Backups().size(), 1);
 }
 
+// The version that a merge replaces goes to the backups only when the merge takes something of
+// it away: a merge that only adds keeps nothing.
+TEST_F(ListFileKeeper, AMergeKeepsABackupOnlyWhenItDropsSomething) {
+    struct Case {
+        const char* name;
+        QStringList outside;
+        int backups;
+    };
+    const Case cases[] = {
+        {"both add", NewsAndTools + QStringList{Line("ZU01 02", "B http://b.example/")}, 0},
+        {"the other deletes",
+         {Line("ZU01", "News"), Line("ZU02", "Tools"), Line("ZU01 01", "A http://a.example/")},
+         1}};
+    for (const Case& c : cases) {
+        support::WriteListFileLines(Path(), NewsAndTools);
+        store::ListFileKeeper keeper(tree, files, clock);
+        keeper.SetSettleTime(0);
+        keeper.Load(Path());
+
+        support::WriteListFileLines(Path(), c.outside);
+        tree.AddRoot(S("ZU03"), S("Mine"));
+        ASSERT_TRUE(keeper.Save()) << c.name;
+
+        EXPECT_EQ(Backups().size(), c.backups) << c.name;
+        tree.Clear();
+        QDir(keeper.BackupsFolder()).removeRecursively();
+    }
+}
+
 TEST_F(ListFileKeeper, SyncToolsConflictCopiesAreMergedInAndMovedOut) {
     const char* names[] = {"AddressList.sync-conflict-20261213-104530-ABCDEFG.dat",
                            "AddressList (conflicted copy 2026-12-13 104530).dat",
