@@ -396,8 +396,6 @@ void ListFileKeeper::TakeInConflictCopy(const QString& copy, const QByteArray& b
     const VersionRecords records(ListPath());
     const std::optional<WriteRecord> own =
         records.IsLastWrite(bytes) ? records.WriteOf(bytes) : std::nullopt;
-    const ListContent ours = ContentOfTree(tree_);
-    const ListContent theirs = ContentOfListBytes(bytes);
     if (own) {
         // A copy of this machine's own write was made here by the sync tool, and the other
         // machines may still be fetching it: taken away at once, it would leave them a partial
@@ -408,15 +406,10 @@ void ListFileKeeper::TakeInConflictCopy(const QString& copy, const QByteArray& b
             const QByteArray winner = known_.value_or(QByteArray());
             const MergeBase base =
                 MergeBaseFor(records, bytes, own->shared, ContentOfListBytes(winner));
-            const MergedList merged = MergeThreeWays(base.content, ours, theirs);
-            if (IsMassRemoval(ours, merged.content)) {
-                Hold(copy, bytes, ours, merged.content);
+            const std::optional<ListContent> merged = MergeCopy(copy, bytes, base.content);
+            if (!merged)
                 return;
-            }
-            if (merged.content != ours)
-                Replace(ours, merged.content, QStringLiteral("conflict"));
-            ReportMergeLeftOut(merged.leftOut);
-            StartOwnCopy(bytes, winner, merged.content, base.age);
+            StartOwnCopy(bytes, winner, *merged, base.age);
         }
         if (ownCopy_->since.elapsed() < conflictCopyGraceMs_)
             return;
@@ -430,17 +423,26 @@ void ListFileKeeper::TakeInConflictCopy(const QString& copy, const QByteArray& b
     // Another machine's write: the base is the last version that both had, where this
     // machine's records know it.
     const ListContent base =
-        known_ ? MergeBaseFor(records, *known_, SharedVersion(), theirs).content : ListContent();
-    const MergedList merged = MergeThreeWays(base, ours, theirs);
+        known_ ? MergeBaseFor(records, *known_, SharedVersion(), ContentOfListBytes(bytes)).content
+               : ListContent();
+    if (!MergeCopy(copy, bytes, base))
+        return;
+    MoveOut(copy);
+    SaveShared();
+}
+
+std::optional<ListContent> ListFileKeeper::MergeCopy(const QString& copy, const QByteArray& bytes,
+                                                     const ListContent& base) {
+    const ListContent ours = ContentOfTree(tree_);
+    const MergedList merged = MergeThreeWays(base, ours, ContentOfListBytes(bytes));
     if (IsMassRemoval(ours, merged.content)) {
         Hold(copy, bytes, ours, merged.content);
-        return;
+        return std::nullopt;
     }
     if (merged.content != ours)
         Replace(ours, merged.content, QStringLiteral("conflict"));
     ReportMergeLeftOut(merged.leftOut);
-    MoveOut(copy);
-    SaveShared();
+    return merged.content;
 }
 
 // The other machine takes this merge in: it is what both will hold. Written at once, before

@@ -122,6 +122,10 @@ private:
     bool TakeInListFile(const QString& path);
     void TakeInConflictCopies();
     void TakeInConflictCopy(const QString& copy, const QByteArray& bytes);
+    // Merges a conflict copy into the tree against the base; nothing when the merge would take
+    // most of the list away and waits for the user's word.
+    std::optional<ListContent> MergeCopy(const QString& copy, const QByteArray& bytes,
+                                         const ListContent& base);
     // Puts an outside version in the tree, merged with the tree's own changes; false when the
     // bytes are no whole list yet or the change waits for the user.
     bool TakeIn(const QByteArray& bytes);
