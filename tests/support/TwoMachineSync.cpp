@@ -7,7 +7,6 @@
 #include "store/ListReload.h"
 #include "store/ThreeWayMerge.h"
 #include "support/FakeDialogs.h"
-#include "support/ListFiles.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -42,7 +41,10 @@ std::optional<QByteArray> BytesOf(const QString& path) {
 // As the sync tool writes: beside the file, then renamed over it.
 void ReplaceFile(const QString& path, const QByteArray& bytes) {
     const QString written = path + QStringLiteral(".syncing");
-    WriteBytes(written, bytes);
+    QFile file(written);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+        return;
+    file.close();
     std::rename(QFile::encodeName(written).constData(), QFile::encodeName(path).constData());
 }
 
