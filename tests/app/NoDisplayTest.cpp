@@ -5,6 +5,7 @@
 #include "support/ListFiles.h"
 #include "support/Printing.h"
 #include "support/Text.h"
+#include "support/UnreadableListFiles.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -128,6 +129,32 @@ TEST(WithoutADisplay, AnExportThatCantBeWrittenSaysWhy) {
         EXPECT_EQ(exported.out, QString()) << reason;
     }
     QFile::setPermissions(readOnly, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
+// A list file that is no regular file of a list's size is refused at once by the commands that
+// read it, never waited on nor read into memory, and left as it is.
+TEST(WithoutADisplay, AListThatIsNoRegularFileOfAListsSizeIsRefusedAtOnce) {
+    for (const support::UnreadableListFile& unreadable : support::UnreadableListFiles) {
+        SCOPED_TRACE(unreadable.name);
+        QTemporaryDir folder;
+        const QString list = folder.filePath(S("AddressList.dat"));
+        ASSERT_TRUE(unreadable.make(list));
+        const std::string before = support::FileState(list);
+        const QString html = folder.filePath(S("bookmarks.html"));
+        const QString refusal = S("tarnwick: the list %1 can't be read: %2; nothing was changed.\n")
+                                    .arg(list, S(unreadable.reason));
+
+        const Outcome exported = Tarnwick({S("--export"), html, S("--list"), list});
+        EXPECT_EQ(exported.exitCode, 1);
+        EXPECT_EQ(exported.err, refusal);
+        EXPECT_FALSE(QFileInfo::exists(html));
+
+        WriteBookmarksFile(html);
+        const Outcome imported = Tarnwick({S("--import"), html, S("--list"), list});
+        EXPECT_EQ(imported.exitCode, 1);
+        EXPECT_EQ(imported.err, refusal);
+        EXPECT_EQ(support::FileState(list), before);
+    }
 }
 
 TEST(WithoutADisplay, AWrongArgumentIsAnsweredWithTheUsage) {

@@ -1,13 +1,15 @@
 // The desktops' search of the real program on a session bus of the test's own, called with
 // gdbus as KRunner and GNOME Shell call it: served by the running bar on an X server of the
-// test's own, and by the installed program that the bus starts when no bar runs. A fake
-// xdg-open first in the PATH writes down what the program asks it to open.
+// test's own, and by the installed program that the bus starts when no bar runs, also on a list
+// file that it can't read. A fake xdg-open first in the PATH writes down what the program asks it
+// to open.
 
 #include "store/ListFile.h"
 #include "support/FakeOpener.h"
 #include "support/ListFiles.h"
 #include "support/Processes.h"
 #include "support/SessionBus.h"
+#include "support/UnreadableListFiles.h"
 #include "support/XSession.h"
 
 #include <QCoreApplication>
@@ -249,6 +251,36 @@ TEST_F(DesktopSearchOnTheBus, TheBarTakesTheSearchOverFromTheBusStartedOne) {
     EXPECT_TRUE(Eventually([&] { return !IsRunning(*service); }));
     SearchAndOpen();
 }
+
+// The user's list is no regular file of a list's size: the search that the bus starts answers at
+// once all the same, with nothing found, leaves the file as it is, and takes the list in once a
+// list file comes in its place; it ends when asked.
+class UnreadableListOnTheBus : public DesktopSearchOnTheBus,
+                               public testing::WithParamInterface<UnreadableListFile> {};
+
+TEST_P(UnreadableListOnTheBus, TheSearchThatTheBusStartsStillAnswersAndEnds) {
+    ASSERT_TRUE(installError_.empty()) << installError_;
+    ASSERT_TRUE(QFile::remove(ListPath()));
+    ASSERT_TRUE(GetParam().make(ListPath()));
+    const std::string before = FileState(ListPath());
+    std::string error;
+    ASSERT_TRUE(bus.Start(error, {Installed(u"share/dbus-1/services"_s)}, environment)) << error;
+
+    const std::optional<qint64> service = ActivateTheSearch();
+    ASSERT_TRUE(service);
+    EXPECT_EQ(QuotedStrings(Match(u"google"_s)), QStringList());
+    EXPECT_EQ(FileState(ListPath()), before);
+
+    ASSERT_TRUE(QFile::remove(ListPath()));
+    WriteListFileLines(ListPath(), PreparedList);
+    EXPECT_TRUE(Eventually([&] { return Match(u"maps"_s).contains(u"'GoogleMaps'"_s); }));
+    ASSERT_EQ(::kill(static_cast<pid_t>(*service), SIGTERM), 0);
+    EXPECT_TRUE(Eventually([&] { return !IsRunning(*service); }));
+}
+
+INSTANTIATE_TEST_SUITE_P(UnreadableList, UnreadableListOnTheBus,
+                         testing::ValuesIn(UnreadableListFiles),
+                         [](const auto& tested) { return std::string(tested.param.name); });
 
 } // namespace
 
