@@ -58,7 +58,7 @@ ListFileKeeper::ListFileKeeper(BookmarkTree& tree, const platform::ProgramFolder
     connect(&retryTimer_, &QTimer::timeout, this, [this] {
         if (!failure_.isEmpty())
             Save();
-        else if (state_ == State::Waiting || unfinished_ || ownCopy_)
+        else if (state_ == State::Waiting || unfinished_ || ownCopy_ || !knownCopies_.isEmpty())
             Follow();
         else
             retryTimer_.stop();
@@ -302,10 +302,9 @@ void ListFileKeeper::TakeInVersion(const QByteArray& bytes, const ListContent& t
 
 // A version that this machine wrote, set beside the list as a conflict copy.
 std::optional<QByteArray> ListFileKeeper::OwnCopyOf(const QByteArray& version) const {
-    if (!VersionRecords(ListPath()).IsLastWrite(version))
-        return std::nullopt;
     for (const QString& copy : ConflictCopiesOf(ListPath())) {
-        if (ReadFileBytes(copy, OpenFileNotLink) == version)
+        if (ReadFileBytes(copy, OpenFileNotLink) == version &&
+            VersionRecords(ListPath()).IsLastWrite(version))
             return version;
     }
     return std::nullopt;
@@ -394,8 +393,22 @@ std::optional<QByteArray> ListFileKeeper::CheckedCopy(const QString& copy) {
 
 void ListFileKeeper::TakeInConflictCopy(const QString& copy, const QByteArray& bytes) {
     const VersionRecords records(ListPath());
-    const std::optional<WriteRecord> own =
-        records.IsLastWrite(bytes) ? records.WriteOf(bytes) : std::nullopt;
+    const bool ownNow = (ownCopy_ && ownCopy_->copy == bytes) || records.IsLastWrite(bytes);
+    const std::optional<WriteRecord> own = ownNow ? records.WriteOf(bytes) : std::nullopt;
+    if (!own && records.Knows(bytes)) {
+        // A version that this machine's list held before (an older write of its own, which the
+        // sync tool may still be setting aside): the list has moved on from it, and a merge
+        // would take it for news. It is left to the other machines a while, then moved out.
+        QElapsedTimer& since = knownCopies_[copy];
+        if (!since.isValid())
+            since.start();
+        retryTimer_.start();
+        if (since.elapsed() >= conflictCopyGraceMs_) {
+            knownCopies_.remove(copy);
+            MoveOut(copy);
+        }
+        return;
+    }
     if (own) {
         // A copy of this machine's own write was made here by the sync tool, and the other
         // machines may still be fetching it: taken away at once, it would leave them a partial

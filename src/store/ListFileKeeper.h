@@ -186,6 +186,8 @@ private:
     // in: the written version is then shared.
     bool writeIsShared_ = false;
     std::optional<OwnCopy> ownCopy_;
+    // Conflict copies of versions that this machine's list held before, since they were seen.
+    QHash<QString, QElapsedTimer> knownCopies_;
     std::optional<Held> held_;
     int conflictCopyGraceMs_ = 30000;
     int folderBackWaitMs_ = 10000;

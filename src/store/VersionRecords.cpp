@@ -2,7 +2,6 @@
 
 #include "store/ListBackups.h"
 #include "store/ListFile.h"
-#include "store/WholeFile.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -10,6 +9,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <cstdio>
 
 namespace store {
 namespace {
@@ -28,6 +28,23 @@ QByteArray NameOf(const QByteArray& version) {
 
 QByteArray NameOf(const std::optional<QByteArray>& version) {
     return version ? NameOf(*version) : NoVersion;
+}
+
+// Written beside and renamed over the record, readable by the user alone, without waiting for the
+// disk: a record lost in a crash only makes a later merge's base older, never wrong, and every
+// follow and save of the list writes one.
+bool WriteRecordFile(const QString& path, const QByteArray& bytes) {
+    const QString written = path + QStringLiteral(".new");
+    QFile file(written);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
+        !file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner) ||
+        file.write(bytes) != bytes.size() || !file.flush()) {
+        file.remove();
+        return false;
+    }
+    file.close();
+    return std::rename(QFile::encodeName(written).constData(),
+                       QFile::encodeName(path).constData()) == 0;
 }
 
 } // namespace
@@ -52,7 +69,7 @@ void VersionRecords::WriteIndex(const std::vector<IndexLine>& lines) const {
     QByteArray index;
     for (const IndexLine& line : lines)
         index += line.kind + ' ' + line.version + ' ' + line.previous + ' ' + line.shared + '\n';
-    WriteOwnerOnlyFile(QDir(folder_).filePath(IndexName), index);
+    WriteRecordFile(QDir(folder_).filePath(IndexName), index);
 }
 
 std::optional<QByteArray> VersionRecords::VersionNamed(const QByteArray& name) const {
@@ -63,7 +80,7 @@ std::optional<QByteArray> VersionRecords::VersionNamed(const QByteArray& name) c
 
 bool VersionRecords::KeepVersion(const QByteArray& name, const QByteArray& bytes) const {
     const QString path = QDir(folder_).filePath(QString::fromLatin1(name) + u".dat");
-    return QFile::exists(path) || WriteOwnerOnlyFile(path, bytes);
+    return QFile::exists(path) || WriteRecordFile(path, bytes);
 }
 
 void VersionRecords::RememberWrite(const QByteArray& written,
@@ -139,6 +156,10 @@ bool VersionRecords::IsLastWrite(const QByteArray& version) const {
     const auto last = std::find_if(lines.rbegin(), lines.rend(),
                                    [](const IndexLine& line) { return line.kind == Written; });
     return last != lines.rend() && last->version == NameOf(version);
+}
+
+bool VersionRecords::Knows(const QByteArray& version) const {
+    return LineOf(version).has_value() || WriteOf(version).has_value();
 }
 
 std::optional<QByteArray> VersionRecords::PreviousOf(const QByteArray& version) const {

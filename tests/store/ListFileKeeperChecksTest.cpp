@@ -110,6 +110,40 @@ TEST_F(ListFileKeeper, ACopyStillBeingWrittenIsMergedOnlyOnceItHasSettled) {
     EXPECT_FALSE(QFileInfo::exists(Path(CopyName)));
 }
 
+// A conflict copy of a version that this machine's list held before (its own older write, which
+// the sync tool may still be setting aside when a newer version has come) holds nothing new: it
+// is not merged, where a merge would take it for a version made after the list's and undo what
+// came since. It is moved out after the grace.
+TEST_F(ListFileKeeper, ACopyOfAVersionTheListHeldBeforeIsNotMerged) {
+    support::WriteListFileLines(Path(), NewsAndTools);
+    store::ListFileKeeper keeper(tree, files, clock);
+    keeper.SetSettleTime(0);
+    keeper.SetConflictCopyGrace(300);
+    keeper.Load(Path());
+    // This machine deletes T; the other machine's version brings it back beside an X of its
+    // own; this machine deletes T once more.
+    tree.Remove(4);
+    ASSERT_TRUE(FileFollowsTree());
+    const QByteArray older = support::ReadBytes(Path());
+    ReplaceByRename(Path(),
+                    {Line("ZU01", "News"), Line("ZU02", "Tools"),
+                     Line("ZU01 01", "A http://a.example/"), Line("ZU01 02", "X http://x.example/"),
+                     Line("ZU02 01", "T http://t.example/")});
+    keeper.FollowFile();
+    tree.Remove(5);
+    ASSERT_TRUE(FileFollowsTree());
+    const QStringList now = LinesOfTree();
+
+    support::WriteBytes(Path(CopyName), older);
+    keeper.FollowFile();
+
+    EXPECT_EQ(LinesOfTree(), now);
+    EXPECT_EQ(store::ReadListLines(Path()), now);
+    EXPECT_TRUE(QFileInfo::exists(Path(CopyName)));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !QFileInfo::exists(Path(CopyName)); }));
+    EXPECT_EQ(LinesOfTree(), now);
+}
+
 // A text file, or a list of another scramble key, in the list's place (moved there, or named with
 // --list): the bar keeps the bookmarks it shows, writes nothing there, and says "not a list";
 // the exit then asks where to save.

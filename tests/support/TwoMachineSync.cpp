@@ -353,6 +353,9 @@ void SyncedFolders::Conflict(const QString& name, const QByteArray& first,
     synced_.insert(copy, setAside);
 }
 
+// As Syncthing does, files that changed are carried first, and deletions only once nothing else
+// is left to carry: a program may see the other machine's new list beside a conflict copy that
+// that machine has moved out already.
 bool SyncedFolders::Step() {
     QSet<QString> names(synced_.keyBegin(), synced_.keyEnd());
     for (const QString& folder : folders_) {
@@ -363,38 +366,48 @@ bool SyncedFolders::Step() {
     }
     QStringList ordered(names.begin(), names.end());
     ordered.sort();
-    bool changed = false;
-    for (const QString& name : ordered) {
-        const std::optional<QByteArray> first = BytesOf(QDir(folders_[0]).filePath(name));
-        const std::optional<QByteArray> second = BytesOf(QDir(folders_[1]).filePath(name));
-        const std::optional<QByteArray> synced =
-            synced_.contains(name) ? std::optional(synced_.value(name)) : std::nullopt;
-        if (first == second) {
-            if (first)
-                synced_.insert(name, *first);
-            else
-                synced_.remove(name);
-            continue;
-        }
-        changed = true;
-        if (first == synced) {
-            Put(0, name, second);
-        } else if (second == synced || !second) {
-            // A file changed on one side outlives its deletion on the other.
-            Put(1, name, first);
-        } else if (!first) {
-            Put(0, name, second);
-        } else {
-            Conflict(name, *first, *second);
-            continue;
-        }
-        const std::optional<QByteArray> now = BytesOf(QDir(folders_[0]).filePath(name));
-        if (now)
-            synced_.insert(name, *now);
+    for (const bool deletions : {false, true}) {
+        bool changed = false;
+        for (const QString& name : ordered)
+            changed = Carry(name, deletions) || changed;
+        if (changed)
+            return true;
+    }
+    return false;
+}
+
+bool SyncedFolders::Carry(const QString& name, bool deletions) {
+    const std::optional<QByteArray> first = BytesOf(QDir(folders_[0]).filePath(name));
+    const std::optional<QByteArray> second = BytesOf(QDir(folders_[1]).filePath(name));
+    const std::optional<QByteArray> synced =
+        synced_.contains(name) ? std::optional(synced_.value(name)) : std::nullopt;
+    if (first == second) {
+        if (first)
+            synced_.insert(name, *first);
         else
             synced_.remove(name);
+        return false;
     }
-    return changed;
+    const bool deleted = (!first && second == synced) || (!second && first == synced);
+    if (deleted != deletions)
+        return false;
+    if (first == synced) {
+        Put(0, name, second);
+    } else if (second == synced || !second) {
+        // A file changed on one side outlives its deletion on the other.
+        Put(1, name, first);
+    } else if (!first) {
+        Put(0, name, second);
+    } else {
+        Conflict(name, *first, *second);
+        return true;
+    }
+    const std::optional<QByteArray> now = BytesOf(QDir(folders_[0]).filePath(name));
+    if (now)
+        synced_.insert(name, *now);
+    else
+        synced_.remove(name);
+    return true;
 }
 
 SimulatedMachine::SimulatedMachine(const QString& folder)

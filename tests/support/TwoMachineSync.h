@@ -36,6 +36,9 @@ public:
     bool Step();
 
 private:
+    // Carries one file's change across, a deletion only when `deletions` says so; true when it
+    // did.
+    bool Carry(const QString& name, bool deletions);
     void Put(int side, const QString& name, const std::optional<QByteArray>& bytes) const;
     void Conflict(const QString& name, const QByteArray& first, const QByteArray& second);
 
