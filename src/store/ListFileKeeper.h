@@ -6,7 +6,6 @@
 #include "store/SettledFiles.h"
 
 #include <QByteArray>
-#include <QDateTime>
 #include <QElapsedTimer>
 #include <QHash>
 #include <QObject>
