@@ -395,10 +395,11 @@ void ListFileKeeper::TakeInConflictCopy(const QString& copy, const QByteArray& b
     const VersionRecords records(ListPath());
     const bool ownNow = (ownCopy_ && ownCopy_->copy == bytes) || records.IsLastWrite(bytes);
     const std::optional<WriteRecord> own = ownNow ? records.WriteOf(bytes) : std::nullopt;
-    if (!own && records.Knows(bytes)) {
-        // A version that this machine's list held before (an older write of its own, which the
-        // sync tool may still be setting aside): the list has moved on from it, and a merge
-        // would take it for news. It is left to the other machines a while, then moved out.
+    if (!own && records.WriteOf(bytes)) {
+        // An older write of this machine's own, which the sync tool may still be setting aside:
+        // the list has moved on from it, and a merge would take it for news. It is left to the
+        // other machines a while, then moved out. A version that came from the other machine
+        // before is news when it comes again as a copy: that machine wrote it anew.
         QElapsedTimer& since = knownCopies_[copy];
         if (!since.isValid())
             since.start();

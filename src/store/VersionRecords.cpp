@@ -158,10 +158,6 @@ bool VersionRecords::IsLastWrite(const QByteArray& version) const {
     return last != lines.rend() && last->version == NameOf(version);
 }
 
-bool VersionRecords::Knows(const QByteArray& version) const {
-    return LineOf(version).has_value() || WriteOf(version).has_value();
-}
-
 std::optional<QByteArray> VersionRecords::PreviousOf(const QByteArray& version) const {
     if (const std::optional<IndexLine> line = LineOf(version))
         return VersionNamed(line->previous);

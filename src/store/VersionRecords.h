@@ -31,8 +31,6 @@ public:
     // machine's own, where an older write of the same bytes may have come from the other machine
     // since.
     bool IsLastWrite(const QByteArray& version) const;
-    // Whether the version is one that this machine's list held: written here or taken in.
-    bool Knows(const QByteArray& version) const;
     // The version that the file held before this one, written here or taken in; nothing when no
     // record tells.
     std::optional<QByteArray> PreviousOf(const QByteArray& version) const;

@@ -110,11 +110,11 @@ TEST_F(ListFileKeeper, ACopyStillBeingWrittenIsMergedOnlyOnceItHasSettled) {
     EXPECT_FALSE(QFileInfo::exists(Path(CopyName)));
 }
 
-// A conflict copy of a version that this machine's list held before (its own older write, which
-// the sync tool may still be setting aside when a newer version has come) holds nothing new: it
-// is not merged, where a merge would take it for a version made after the list's and undo what
-// came since. It is moved out after the grace.
-TEST_F(ListFileKeeper, ACopyOfAVersionTheListHeldBeforeIsNotMerged) {
+// A conflict copy of an older write of this machine's own (which the sync tool may still be
+// setting aside when a newer version has come) holds nothing new: it is not merged, where a merge
+// would take it for a version made after the list's and undo what came since. It is moved out
+// after the grace.
+TEST_F(ListFileKeeper, ACopyOfAnOlderWriteOfThisMachineIsNotMerged) {
     support::WriteListFileLines(Path(), NewsAndTools);
     store::ListFileKeeper keeper(tree, files, clock);
     keeper.SetSettleTime(0);
@@ -142,6 +142,39 @@ TEST_F(ListFileKeeper, ACopyOfAVersionTheListHeldBeforeIsNotMerged) {
     EXPECT_TRUE(QFileInfo::exists(Path(CopyName)));
     EXPECT_TRUE(QTest::qWaitFor([&] { return !QFileInfo::exists(Path(CopyName)); }));
     EXPECT_EQ(LinesOfTree(), now);
+}
+
+// The other machine may write anew, as its edits made it, a version that this machine took in
+// from it before: the copy of it is that machine's news, merged at once against the version that
+// both had last.
+TEST_F(ListFileKeeper, ACopyOfAVersionTakenInBeforeIsMergedAsTheOtherMachinesNews) {
+    support::WriteListFileLines(Path(), NewsAndTools);
+    store::ListFileKeeper keeper(tree, files, clock);
+    keeper.SetSettleTime(0);
+    keeper.SetConflictCopyGrace(60000);
+    keeper.Load(Path());
+    const QStringList withX = {
+        Line("ZU01", "News"), Line("ZU02", "Tools"), Line("ZU01 01", "A http://a.example/"),
+        Line("ZU01 02", "X http://x.example/"), Line("ZU02 01", "T http://t.example/")};
+    ReplaceByRename(Path(), withX);
+    keeper.FollowFile();
+    ReplaceByRename(Path(), withX + QStringList{Line("ZU02 02", "Y http://y.example/")});
+    keeper.FollowFile();
+    ASSERT_TRUE(TreeBecomes(withX + QStringList{Line("ZU02 02", "Y http://y.example/")}));
+    // This machine adds a group while the other deletes Y, which makes its list the one it sent
+    // before.
+    tree.AddRoot(S("ZU03"), S("Mine"));
+    ASSERT_TRUE(FileFollowsTree());
+
+    support::WriteListFileLines(Path(CopyName), withX);
+    keeper.FollowFile();
+
+    EXPECT_TRUE(
+        TreeBecomes({Line("ZU01", "News"), Line("ZU02", "Tools"), Line("ZU03", "Mine"),
+                     Line("ZU01 01", "A http://a.example/"), Line("ZU01 02", "X http://x.example/"),
+                     Line("ZU02 01", "T http://t.example/")}));
+    EXPECT_TRUE(FileFollowsTree());
+    EXPECT_FALSE(QFileInfo::exists(Path(CopyName)));
 }
 
 // A text file, or a list of another scramble key, in the list's place (moved there, or named with

@@ -21,8 +21,8 @@ namespace support {
 namespace {
 
 const QString ListName = QStringLiteral("AddressList.dat");
-// Both programs run through a round: a conflict copy of a machine's own write is always merged
-// by the other machine's program first, and the grace never ends within a test.
+// The grace for a conflict copy that a program leaves to the other machine ends only once both
+// machines are otherwise quiet: the other machine's program has had every chance to merge it.
 constexpr int NeverMs = 600000;
 // How many looks the two machines and their sync tool may take to agree.
 constexpr int MostSteps = 60;
@@ -282,7 +282,13 @@ private:
     }
 
     std::optional<QString> Settle(const store::ListContent& expected, const char* after) {
-        if (!Quiet(true))
+        bool quiet = Quiet(true);
+        if (const auto [one, two] = State(); quiet && (one.size() > 1 || two.size() > 1)) {
+            for (SimulatedMachine& machine : machines_)
+                machine.EndGrace();
+            quiet = Quiet(true);
+        }
+        if (!quiet)
             return Fault(QStringLiteral("the machines never settled after ") +
                          QString::fromLatin1(after));
         const auto [one, two] = State();
@@ -444,6 +450,11 @@ void SimulatedMachine::Edit(const store::ListContent& content) {
 
 void SimulatedMachine::Follow() {
     keeper_->FollowFile();
+}
+
+void SimulatedMachine::EndGrace() {
+    if (keeper_)
+        keeper_->SetConflictCopyGrace(0);
 }
 
 std::optional<QString> RunSyncRounds(const QString& root, const Chooser& choose, int rounds,

@@ -63,6 +63,8 @@ public:
     // The user's edit in the bar, saved as the bar saves it.
     void Edit(const store::ListContent& content);
     void Follow();
+    // Lets the time pass in which a conflict copy is left to the other machine's program.
+    void EndGrace();
     QString ListPath() const { return path_; }
 
 private:
