@@ -434,6 +434,12 @@ void ListFileKeeper::TakeInConflictCopy(const QString& copy, const QByteArray& b
         MoveOut(copy);
         return;
     }
+    // The list holds this very version already (the other machine's merge made the same bytes):
+    // what the tree holds beside it is this machine's own since.
+    if (bytes == known_) {
+        MoveOut(copy);
+        return;
+    }
     // Another machine's write: the base is the last version that both had, where this
     // machine's records know it.
     const ListContent base =

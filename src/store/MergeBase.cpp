@@ -126,14 +126,7 @@ ListContent WithDeletionsSince(ListContent base, const std::vector<QByteArray>& 
 } // namespace
 
 std::vector<QByteArray> VersionsBack(const VersionRecords& records, const QByteArray& tip) {
-    std::vector<QByteArray> way{tip};
-    while (static_cast<int>(way.size()) < LongestWay) {
-        const std::optional<QByteArray> previous = records.PreviousOf(way.back());
-        if (!previous || std::find(way.begin(), way.end(), *previous) != way.end())
-            break;
-        way.push_back(*previous);
-    }
-    return way;
+    return records.WayBack(tip, LongestWay);
 }
 
 MergeBase MergeBaseFor(const VersionRecords& records, const QByteArray& tip,

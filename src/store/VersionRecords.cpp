@@ -105,8 +105,9 @@ void VersionRecords::Remember(const IndexLine& added, const QByteArray& version,
         (previous && !KeepVersion(added.previous, *previous)) ||
         (shared && !KeepVersion(added.shared, *shared)))
         return;
+    // A version held again gets a record of its own: the older one still leads back from the
+    // first time.
     std::vector<IndexLine> lines = ReadIndex();
-    std::erase_if(lines, [&](const IndexLine& line) { return line.version == added.version; });
     lines.push_back(added);
     if (lines.size() > KeptWrites)
         lines.erase(lines.begin(), lines.end() - KeptWrites);
@@ -164,6 +165,31 @@ std::optional<QByteArray> VersionRecords::PreviousOf(const QByteArray& version) 
     if (const std::optional<WriteRecord> record = WriteOf(version))
         return record->previous;
     return std::nullopt;
+}
+
+std::vector<QByteArray> VersionRecords::WayBack(const QByteArray& tip, int most) const {
+    const std::vector<IndexLine> lines = ReadIndex();
+    std::vector<QByteArray> way{tip};
+    auto newer = lines.rbegin();
+    while (static_cast<int>(way.size()) < most) {
+        const QByteArray name = NameOf(way.back());
+        const auto line = std::find_if(newer, lines.rend(),
+                                       [&](const IndexLine& one) { return one.version == name; });
+        std::optional<QByteArray> previous;
+        if (line != lines.rend()) {
+            previous = VersionNamed(line->previous);
+            newer = std::next(line);
+        } else {
+            // A record of the program's earlier form names each version's parent once.
+            previous = PreviousOf(way.back());
+            if (previous && std::find(way.begin(), way.end(), *previous) != way.end())
+                break;
+        }
+        if (!previous)
+            break;
+        way.push_back(*previous);
+    }
+    return way;
 }
 
 } // namespace store

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QString>
 #include <optional>
+#include <vector>
 
 namespace store {
 
@@ -34,6 +35,10 @@ public:
     // The version that the file held before this one, written here or taken in; nothing when no
     // record tells.
     std::optional<QByteArray> PreviousOf(const QByteArray& version) const;
+    // The versions that the file held up to `tip`, newest first and `tip` among them, at most
+    // `most`: through the records in the order they were made, so that a version the file held
+    // twice leads back to what came before each time.
+    std::vector<QByteArray> WayBack(const QByteArray& tip, int most) const;
 
 private:
     struct IndexLine {

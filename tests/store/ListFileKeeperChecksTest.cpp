@@ -177,6 +177,30 @@ TEST_F(ListFileKeeper, ACopyOfAVersionTakenInBeforeIsMergedAsTheOtherMachinesNew
     EXPECT_FALSE(QFileInfo::exists(Path(CopyName)));
 }
 
+// A conflict copy of the very version that the list file holds (the other machine's merge made
+// the same bytes) brings nothing: what was changed here since stays, and the copy goes.
+TEST_F(ListFileKeeper, ACopyOfTheVersionTheListHoldsBringsNothingBack) {
+    support::WriteListFileLines(Path(), NewsAndTools);
+    store::ListFileKeeper keeper(tree, files, clock);
+    keeper.SetSettleTime(0);
+    keeper.SetConflictCopyGrace(60000);
+    keeper.Load(Path());
+    const QStringList withX = {
+        Line("ZU01", "News"), Line("ZU02", "Tools"), Line("ZU01 01", "A http://a.example/"),
+        Line("ZU01 02", "X http://x.example/"), Line("ZU02 01", "T http://t.example/")};
+    ReplaceByRename(Path(), withX);
+    keeper.FollowFile();
+    ASSERT_TRUE(TreeBecomes(withX));
+
+    tree.Remove(4);
+    support::WriteListFileLines(Path(CopyName), withX);
+    keeper.FollowFile();
+
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !QFileInfo::exists(Path(CopyName)); }));
+    EXPECT_EQ(LinesOfTree(), NewsAndTools + QStringList{QString()});
+    EXPECT_TRUE(FileFollowsTree());
+}
+
 // A text file, or a list of another scramble key, in the list's place (moved there, or named with
 // --list): the bar keeps the bookmarks it shows, writes nothing there, and says "not a list";
 // the exit then asks where to save.

@@ -58,6 +58,24 @@ TEST_F(VersionRecords, AVersionTakenInLeadsBackButIsNoWrite) {
     EXPECT_TRUE(records.IsLastWrite(Version(3)));
 }
 
+// A list that goes back to what it held before (a URL moved and moved back, say) still leads back
+// to the versions before its first time, where the merge base may be.
+TEST_F(VersionRecords, AVersionHeldTwiceLeadsBackPastItsFirstTime) {
+    const store::VersionRecords records(ListPath());
+    records.RememberWrite(Version(1), Version(0), Version(0));
+    records.RememberWrite(Version(2), Version(1), Version(0));
+    records.RememberWrite(Version(3), Version(2), Version(0));
+    records.RememberWrite(Version(2), Version(3), Version(0));
+    records.RememberIntake(Version(4), Version(2));
+
+    const std::vector<QByteArray> way = {Version(4), Version(2), Version(3),
+                                         Version(2), Version(1), Version(0)};
+    EXPECT_EQ(records.WayBack(Version(4), 100), way);
+    EXPECT_EQ(records.WayBack(Version(4), 3),
+              std::vector<QByteArray>(way.begin(), way.begin() + 3));
+    EXPECT_EQ(records.WayBack(Version(9), 100), std::vector<QByteArray>{Version(9)});
+}
+
 // The records hold the user's addresses: their folder and files are the user's alone.
 TEST_F(VersionRecords, TheRecordsAreTheUsersAlone) {
     const store::VersionRecords records(ListPath());
