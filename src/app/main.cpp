@@ -13,6 +13,7 @@
 #include "platform/Clock.h"
 #include "platform/DesktopProgramStarter.h"
 #include "platform/DesktopShell.h"
+#include "platform/FindKeySetting.h"
 #include "platform/FindShortcut.h"
 #include "platform/LocalSingleProgram.h"
 #include "platform/ProcessExitHook.h"
@@ -26,6 +27,7 @@
 #include "platform/WindowSystem.h"
 #include "platform/forms/ProgramFont.h"
 #include "store/ListFile.h"
+#include "store/ListSetting.h"
 
 #include <QApplication>
 #include <QDBusConnection>
@@ -45,14 +47,26 @@ QStringList ArgumentsOf(int argc, char* argv[]) {
     return arguments;
 }
 
-// The list file that one program at a time keeps, whether the program's own or one named on
-// the command line. The lock goes by the file that the path leads to: the program's own list is
-// the user's copy where that is where it lives, whichever installation's path names it.
-QString ListToClaim(const app::CommandLine& commandLine,
+// The list named on the command line for this run, else the one that the user chose in the
+// window, which every way of starting reads; empty for the program's own list.
+QString ListFileToUse(const app::CommandLine& commandLine) {
+    if (!commandLine.listFile.isEmpty())
+        return commandLine.listFile;
+    const store::ListSetting setting = store::ReadListSetting(platform::SettingsFilePath());
+    if (!setting.problem.isEmpty())
+        std::fprintf(stderr, "tarnwick: %s; the program's own list is used.\n",
+                     qPrintable(setting.problem));
+    return setting.path;
+}
+
+// The list file that one program at a time keeps, whether the program's own or another. The
+// lock goes by the file that the path leads to: the program's own list is the user's copy where
+// that is where it lives, whichever installation's path names it.
+QString ListToClaim(const QString& listFile,
                     const platform::PerUserProgramFolderFiles& ownListFile) {
-    return commandLine.listFile.isEmpty() ? ownListFile.PathInUse(store::ListFilePath(
-                                                platform::RunningProgram().Folder() + u'/'))
-                                          : commandLine.listFile;
+    return listFile.isEmpty() ? ownListFile.PathInUse(
+                                    store::ListFilePath(platform::RunningProgram().Folder() + u'/'))
+                              : listFile;
 }
 
 // False when another program keeps the list. Where no lock can be made at all, the program
@@ -71,13 +85,12 @@ bool ClaimList(platform::SingleProgram& singleProgram, const QString& list,
 
 // The desktops' search while no bar runs: the session bus starts the program for it. A wish to
 // see the program's own find starts the bar, which then takes the search over.
-int ServeSearch(const app::CommandLine& commandLine,
+int ServeSearch(const app::CommandLine& commandLine, const QString& listFile,
                 const platform::PerUserProgramFolderFiles& ownListFile, QTextStream& err) {
-    const app::ChosenListFile chosenListFile(commandLine.listFile);
+    const app::ChosenListFile chosenListFile(listFile);
     const platform::ProgramFolderFiles& files =
-        commandLine.listFile.isEmpty()
-            ? static_cast<const platform::ProgramFolderFiles&>(ownListFile)
-            : chosenListFile;
+        listFile.isEmpty() ? static_cast<const platform::ProgramFolderFiles&>(ownListFile)
+                           : chosenListFile;
     platform::DesktopShell shell;
     const auto startBar = [&commandLine](const QString& text) {
         QStringList arguments = {QStringLiteral("--find"), QStringLiteral("--"), text};
@@ -103,22 +116,25 @@ int RunWithoutWindow(int argc, char* argv[], const app::CommandLine& commandLine
     QCoreApplication core(argc, argv);
     QTextStream out(stdout);
     QTextStream err(stderr);
-    platform::PerUserProgramFolderFiles programFiles;
-    const app::ListLocation list = app::ListLocationFor(commandLine.listFile, programFiles,
-                                                        platform::RunningProgram().Folder());
-    switch (commandLine.action) {
-    case app::CommandLine::Action::Help:
+    if (commandLine.action == app::CommandLine::Action::Help) {
         out << app::HelpText(commandLine.command);
         return 0;
-    case app::CommandLine::Action::Version:
+    }
+    if (commandLine.action == app::CommandLine::Action::Version) {
         out << app::VersionText();
         return 0;
+    }
+    platform::PerUserProgramFolderFiles programFiles;
+    const QString listFile = ListFileToUse(commandLine);
+    const app::ListLocation list =
+        app::ListLocationFor(listFile, programFiles, platform::RunningProgram().Folder());
+    switch (commandLine.action) {
     case app::CommandLine::Action::Export:
         return app::ExportList(list, commandLine.file, out, err);
     case app::CommandLine::Action::Import: {
         // A running program keeps the list and would write its own tree over the import.
         platform::LocalSingleProgram singleProgram;
-        if (!ClaimList(singleProgram, ListToClaim(commandLine, programFiles), {}, err)) {
+        if (!ClaimList(singleProgram, ListToClaim(listFile, programFiles), {}, err)) {
             err << QStringLiteral("tarnwick: the list is open in a running Tarnwick; close it "
                                   "and import again\n");
             return 1;
@@ -126,7 +142,9 @@ int RunWithoutWindow(int argc, char* argv[], const app::CommandLine& commandLine
         return app::ImportIntoList(list, commandLine.file, out, err);
     }
     case app::CommandLine::Action::SearchService:
-        return ServeSearch(commandLine, programFiles, err);
+        return ServeSearch(commandLine, listFile, programFiles, err);
+    case app::CommandLine::Action::Help:
+    case app::CommandLine::Action::Version:
     case app::CommandLine::Action::ShowWindow:
         break;
     }
@@ -158,7 +176,8 @@ int main(int argc, char* argv[]) {
     // A second program on the same list would write its own tree over the first one's.
     platform::LocalSingleProgram singleProgram;
     QTextStream err(stderr);
-    if (!ClaimList(singleProgram, ListToClaim(commandLine, ownListFile), {commandLine.find}, err))
+    const QString listFile = ListFileToUse(commandLine);
+    if (!ClaimList(singleProgram, ListToClaim(listFile, ownListFile), {commandLine.find}, err))
         return 0;
     platform::DesktopShell shell;
     platform::SystemClipboard clipboard;
@@ -168,11 +187,10 @@ int main(int argc, char* argv[]) {
     platform::DesktopProgramStarter starter(program, shell);
     browsers::BrowserShellWindows shellWindows;
     browsers::HomeShellFolders shellFolders;
-    app::ChosenListFile chosenListFile(commandLine.listFile);
+    app::ChosenListFile chosenListFile(listFile);
     const platform::ProgramFolderFiles& programFiles =
-        commandLine.listFile.isEmpty()
-            ? static_cast<const platform::ProgramFolderFiles&>(ownListFile)
-            : chosenListFile;
+        listFile.isEmpty() ? static_cast<const platform::ProgramFolderFiles&>(ownListFile)
+                           : chosenListFile;
     platform::Services services{program,    programFiles, shell,   clipboard,    fileDialog,
                                 messageBox, clock,        starter, shellWindows, shellFolders};
 

@@ -157,6 +157,54 @@ TEST(WithoutADisplay, AListThatIsNoRegularFileOfAListsSizeIsRefusedAtOnce) {
     }
 }
 
+// Every command that names no list works on the one that the user chose in the window; a list
+// named on the command line is used for that run alone, and the choice stays as it was.
+TEST(WithoutADisplay, CommandsThatNameNoListUseTheRememberedOne) {
+    QTemporaryDir folder;
+    const QString remembered = folder.filePath(S("Sync/AddressList.dat"));
+    const QString other = folder.filePath(S("other.dat"));
+    const QString settings = folder.filePath(S("config/tarnwick/tarnwick.conf"));
+    ASSERT_TRUE(QDir().mkpath(folder.filePath(S("Sync"))));
+    ASSERT_TRUE(QDir().mkpath(folder.filePath(S("config/tarnwick"))));
+    support::WriteListFileLines(remembered,
+                                {Line("ZU01", "Synced"), Line("ZU01 01", "s http://s/")});
+    support::WriteListFileLines(other, {Line("ZU01", "Other"), Line("ZU01 01", "o http://o/")});
+    const QByteArray setting = "find-shortcut=none\nlist=~/Sync/AddressList.dat\n";
+    support::WriteBytes(settings, setting);
+    QProcessEnvironment environment = WithoutDisplay();
+    environment.insert(S("HOME"), folder.path());
+    environment.insert(S("XDG_CONFIG_HOME"), folder.filePath(S("config")));
+    environment.insert(S("XDG_DATA_HOME"), folder.filePath(S("data")));
+    const QString html = folder.filePath(S("out.html"));
+
+    const Outcome exported = Tarnwick({S("--export"), html}, environment);
+    EXPECT_EQ(exported.exitCode, 0) << exported.err.toStdString();
+    EXPECT_TRUE(support::ReadBytes(html).contains("http://s/"));
+
+    const Outcome once = Tarnwick({S("--list"), other, S("--export"), html}, environment);
+    EXPECT_EQ(once.exitCode, 0) << once.err.toStdString();
+    EXPECT_TRUE(support::ReadBytes(html).contains("http://o/"));
+
+    const QString in = folder.filePath(S("in.html"));
+    WriteBookmarksFile(in);
+    const Outcome imported = Tarnwick({S("--import"), in}, environment);
+    EXPECT_EQ(imported.exitCode, 0) << imported.err.toStdString();
+    EXPECT_EQ(store::ReadListLines(remembered),
+              (QStringList{Line("ZU01", "Synced"), Line("ZU02", "News"),
+                           Line("ZU01 01", "s http://s/"), Line("ZU02 01", "a http://a/"), S("")}));
+    EXPECT_EQ(store::ReadListLines(other),
+              (QStringList{Line("ZU01", "Other"), Line("ZU01 01", "o http://o/"), S("")}));
+    EXPECT_EQ(support::ReadBytes(settings), setting);
+
+    // A settings file that can't be read is told of, and the program's own list is used.
+    ASSERT_TRUE(QFile::remove(settings) && QDir().mkpath(settings));
+    const Outcome unreadable = Tarnwick({S("--export"), html}, environment);
+    EXPECT_TRUE(unreadable.err.startsWith(S("tarnwick: %1 can't be read").arg(settings)))
+        << unreadable.err.toStdString();
+    EXPECT_TRUE(unreadable.err.contains(S("the program's own list is used")));
+    EXPECT_FALSE(support::ReadBytes(html).contains("http://s/"));
+}
+
 TEST(WithoutADisplay, AWrongArgumentIsAnsweredWithTheUsage) {
     const QStringList cases[] = {
         {S("--bogus")},

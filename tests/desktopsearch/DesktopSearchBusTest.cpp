@@ -252,6 +252,38 @@ TEST_F(DesktopSearchOnTheBus, TheBarTakesTheSearchOverFromTheBusStartedOne) {
     SearchAndOpen();
 }
 
+// The user chose a list in a synced folder in the window: the search that the bus starts, and
+// the bar that the overview's wish to see the find starts, both use it, though neither is told.
+TEST_F(DesktopSearchOnTheBus, TheSearchAndTheBarItStartsUseTheRememberedList) {
+    ASSERT_TRUE(installError_.empty()) << installError_;
+    const QString synced = Home(u"Sync/"_s + store::ListFileName);
+    ASSERT_TRUE(QDir().mkpath(Home(u"Sync"_s)) && QDir().mkpath(Home(u"config/tarnwick"_s)));
+    ASSERT_TRUE(QFile::rename(ListPath(), synced));
+    WriteListFileLines(ListPath(), {u"ZU01\\*\\Own"_s, u"ZU01 01\\*\\Own https://own.example/"_s});
+    WriteBytes(Home(u"config/tarnwick/tarnwick.conf"_s), "list=" + synced.toUtf8() + '\n');
+    XSession x;
+    std::string error;
+    ASSERT_TRUE(x.Start({}, error)) << error;
+    QProcessEnvironment session = environment;
+    session.insert(u"DISPLAY"_s, x.Display());
+    ASSERT_TRUE(bus.Start(error, {Installed(u"share/dbus-1/services"_s)}, session)) << error;
+    const std::optional<qint64> service = ActivateTheSearch();
+    ASSERT_TRUE(service);
+    EXPECT_FALSE(Match(u"own"_s).contains(u"'Own'"_s));
+    SearchAndOpen();
+
+    Call(GnomePath, u"org.gnome.Shell.SearchProvider2.LaunchSearch"_s, {u"['goo']"_s, u"0"_s});
+    std::optional<qint64> bar;
+    ASSERT_TRUE(Eventually([&] {
+        bar = bus.OwnerProcess(BusName);
+        return bar && *bar != *service;
+    }));
+    started.push_back(*bar);
+    EXPECT_FALSE(CommandLineOf(*bar).contains(u"--list"_s)) << CommandLineOf(*bar).toStdString();
+    EXPECT_FALSE(Match(u"own"_s).contains(u"'Own'"_s));
+    EXPECT_TRUE(Match(u"guardian"_s).contains(u"'TheGuardian'"_s));
+}
+
 // The user's list is no regular file of a list's size: the search that the bus starts answers at
 // once all the same, with nothing found, leaves the file as it is, and takes the list in once a
 // list file comes in its place; it ends when asked.
