@@ -3,11 +3,12 @@
 namespace help {
 
 QStringList AboutLines() {
-    const QString indent(13, u' ');
-    return {
-        QString(), indent + QStringLiteral("Tarnwick  version ") + QStringLiteral(TARNWICK_VERSION),
-        QString(), QString(),
-        QString(), indent + QStringLiteral("E-mail :") + QString(15, u' ') + SupportAddress};
+    return {QString(),
+            AboutIndent + QStringLiteral("Tarnwick  version ") + QStringLiteral(TARNWICK_VERSION),
+            QString(),
+            QString(),
+            QString(),
+            AboutIndent + QStringLiteral("E-mail :") + QString(15, u' ') + SupportAddress};
 }
 
 } // namespace help

@@ -8,6 +8,7 @@
 #include "platform/Shell.h"
 #include "platform/forms/Twips.h"
 
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -27,11 +28,19 @@ void PutOnPrintedLine(QLabel& label, const editing::Form2& dialog, int line) {
 } // namespace
 
 HelpCommands::HelpCommands(editing::EditCommands& commands, platform::ProgramStarter& starter,
-                           platform::Shell& shell)
-    : commands_(commands), starter_(starter), shell_(shell) {
-    commands_.SetAboutPrinter([](editing::Form2& dialog) {
+                           platform::Shell& shell, std::function<QString()> listFileInUse)
+    : commands_(commands), starter_(starter), shell_(shell),
+      listFileInUse_(std::move(listFileInUse)) {
+    commands_.SetAboutPrinter([this](editing::Form2& dialog) {
         for (const QString& line : AboutLines())
             dialog.Print(line);
+        // Where the list lives, which the user may have chosen long ago. The end of a long path
+        // says the most: the folder and the file.
+        const QFontMetrics metrics(dialog.font());
+        const int room = dialog.width() - 2 * metrics.horizontalAdvance(ListFileIndent);
+        dialog.Print(QString());
+        dialog.Print(ListFileLabel);
+        dialog.Print(ListFileIndent + metrics.elidedText(listFileInUse_(), Qt::ElideLeft, room));
     });
     QObject::connect(&commands_.Dialog(), &editing::ItemDialog::DialogLoaded, &commands_.Dialog(),
                      [this](editing::Form2& dialog) {

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <functional>
+
 namespace editing {
 class EditCommands;
 class Form2;
@@ -16,11 +18,11 @@ namespace help {
 inline const QString HelpCommandLine = QStringLiteral("hh.exe help.chm");
 
 // Help opens the program's help; About shows the title, version and contact addresses in the
-// item dialog, with a link to the makers' site.
+// item dialog, with a link to the makers' site, and the list file in use.
 class HelpCommands {
 public:
     HelpCommands(editing::EditCommands& commands, platform::ProgramStarter& starter,
-                 platform::Shell& shell);
+                 platform::Shell& shell, std::function<QString()> listFileInUse);
 
     void Help();
     void About();
@@ -31,6 +33,7 @@ private:
     editing::EditCommands& commands_;
     platform::ProgramStarter& starter_;
     platform::Shell& shell_;
+    std::function<QString()> listFileInUse_;
 };
 
 } // namespace help

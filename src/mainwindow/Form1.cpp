@@ -84,8 +84,8 @@ Form1::Form1(platform::Services& services, QWidget* parent)
         std::make_unique<editing::EditCommands>(bookmarks_, *this, *text1_, services.clipboard);
     backupCommands_ = std::make_unique<backup::BackupCommands>(
         bookmarks_, listFile_, *this, services.fileDialog, services.messageBox, services.clock);
-    helpCommands_ =
-        std::make_unique<help::HelpCommands>(*commands_, services.starter, services.shell);
+    helpCommands_ = std::make_unique<help::HelpCommands>(
+        *commands_, services.starter, services.shell, [this] { return listFile_.ListPath(); });
     pickList_ = std::make_unique<importing::PickList>(commands_->Dialog(), *this,
                                                       services.shellWindows, services.shellFolders);
     BuildMenus();

@@ -31,6 +31,20 @@ const QStringList ExpectedLines = {
     S(""), S("             Tarnwick  version ") + S(TARNWICK_VERSION),           S(""), S(""),
     S(""), S("             E-mail :               support@tarnwick.example.com")};
 
+// Below them, the list file in use: the whole path, or its end where the dialog is too narrow.
+void ExpectTheLinesWithTheList(const QStringList& printed, const QString& list) {
+    ASSERT_EQ(printed.size(), ExpectedLines.size() + 3);
+    EXPECT_EQ(printed.mid(0, ExpectedLines.size()), ExpectedLines);
+    EXPECT_EQ(printed.mid(ExpectedLines.size(), 2),
+              (QStringList{S(""), S("             List file :")}));
+    const QString shown = printed.back();
+    ASSERT_TRUE(shown.startsWith(S("  "))) << shown.toStdString();
+    EXPECT_TRUE(shown.mid(2) == list ||
+                (shown.startsWith(S("  \u2026")) && list.endsWith(shown.mid(3))))
+        << shown.toStdString();
+    EXPECT_TRUE(shown.endsWith(S("/AddressList.dat"))) << shown.toStdString();
+}
+
 TEST_F(About, ShowsTheContactLabelsAndTheTextWithoutOkOrCancel) {
     Trigger("h_about");
 
@@ -48,7 +62,7 @@ TEST_F(About, ShowsTheContactLabelsAndTheTextWithoutOkOrCancel) {
                          &dialog->BrowserButton(), &dialog->FavoritesButton()})
         EXPECT_FALSE(hidden->isVisibleTo(dialog)) << hidden->objectName().toStdString();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !dialog->PrintedLines().isEmpty(); }, 2000));
-    EXPECT_EQ(dialog->PrintedLines(), ExpectedLines);
+    ExpectTheLinesWithTheList(dialog->PrintedLines(), form->ListFile().ListPath());
 }
 
 // The contact labels read as one line between the title and the e-mail address.
@@ -75,7 +89,7 @@ TEST_F(About, EachActivationPrintsTheTextOnceOnAClearedSurface) {
     for (int round = 0; round < 2; ++round) {
         ASSERT_TRUE(GiveFocus(*form));
         ASSERT_TRUE(GiveFocus(*dialog));
-        EXPECT_EQ(dialog->PrintedLines(), ExpectedLines);
+        ExpectTheLinesWithTheList(dialog->PrintedLines(), form->ListFile().ListPath());
     }
 }
 
