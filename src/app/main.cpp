@@ -1,10 +1,11 @@
 #include "app/ChosenListFile.h"
 #include "app/CommandLine.h"
+#include "app/ListFileToUse.h"
 #include "app/ScriptCommands.h"
+#include "app/SearchProgram.h"
 #include "browsers/BrowserShellWindows.h"
 #include "browsers/HomeShellFolders.h"
 #include "desktopsearch/DesktopSearch.h"
-#include "desktopsearch/SearchService.h"
 #include "icons/AfterFirstPaint.h"
 #include "icons/BookmarkRows.h"
 #include "icons/SiteIcons.h"
@@ -13,7 +14,6 @@
 #include "platform/Clock.h"
 #include "platform/DesktopProgramStarter.h"
 #include "platform/DesktopShell.h"
-#include "platform/FindKeySetting.h"
 #include "platform/FindShortcut.h"
 #include "platform/LocalSingleProgram.h"
 #include "platform/ProcessExitHook.h"
@@ -27,13 +27,11 @@
 #include "platform/WindowSystem.h"
 #include "platform/forms/ProgramFont.h"
 #include "store/ListFile.h"
-#include "store/ListSetting.h"
 
 #include <QApplication>
 #include <QDBusConnection>
 #include <QDir>
 #include <QIcon>
-#include <QProcess>
 #include <QTextStream>
 
 #include <cstdio>
@@ -45,18 +43,6 @@ QStringList ArgumentsOf(int argc, char* argv[]) {
     for (int index = 0; index < argc; ++index)
         arguments.append(QString::fromLocal8Bit(argv[index]));
     return arguments;
-}
-
-// The list named on the command line for this run, else the one that the user chose in the
-// window, which every way of starting reads; empty for the program's own list.
-QString ListFileToUse(const app::CommandLine& commandLine) {
-    if (!commandLine.listFile.isEmpty())
-        return commandLine.listFile;
-    const store::ListSetting setting = store::ReadListSetting(platform::SettingsFilePath());
-    if (!setting.problem.isEmpty())
-        std::fprintf(stderr, "tarnwick: %s; the program's own list is used.\n",
-                     qPrintable(setting.problem));
-    return setting.path;
 }
 
 // The list file that one program at a time keeps, whether the program's own or another. The
@@ -83,33 +69,6 @@ bool ClaimList(platform::SingleProgram& singleProgram, const QString& list,
     return claim.outcome != platform::ListClaim::Outcome::HeldByAnother;
 }
 
-// The desktops' search while no bar runs: the session bus starts the program for it. A wish to
-// see the program's own find starts the bar, which then takes the search over.
-int ServeSearch(const app::CommandLine& commandLine, const QString& listFile,
-                const platform::PerUserProgramFolderFiles& ownListFile, QTextStream& err) {
-    const app::ChosenListFile chosenListFile(listFile);
-    const platform::ProgramFolderFiles& files =
-        listFile.isEmpty() ? static_cast<const platform::ProgramFolderFiles&>(ownListFile)
-                           : chosenListFile;
-    platform::DesktopShell shell;
-    const auto startBar = [&commandLine](const QString& text) {
-        QStringList arguments = {QStringLiteral("--find"), QStringLiteral("--"), text};
-        if (!commandLine.listFile.isEmpty())
-            arguments = QStringList{QStringLiteral("--list"), commandLine.listFile} + arguments;
-        QProcess::startDetached(QCoreApplication::applicationFilePath(), arguments);
-    };
-    desktopsearch::SearchService service(
-        files, store::ListFilePath(platform::RunningProgram().Folder() + u'/'), shell, startBar);
-    if (!service.Start(QDBusConnection::sessionBus())) {
-        err << QStringLiteral("tarnwick: the desktop's search is not served: there is no "
-                              "session bus, or a running Tarnwick serves it.\n");
-        return 1;
-    }
-    QObject::connect(&service, &desktopsearch::SearchService::Done, QCoreApplication::instance(),
-                     &QCoreApplication::quit);
-    return QCoreApplication::exec();
-}
-
 // The commands that end without showing a window need no display, so that scripts can run them
 // anywhere.
 int RunWithoutWindow(int argc, char* argv[], const app::CommandLine& commandLine) {
@@ -125,7 +84,7 @@ int RunWithoutWindow(int argc, char* argv[], const app::CommandLine& commandLine
         return 0;
     }
     platform::PerUserProgramFolderFiles programFiles;
-    const QString listFile = ListFileToUse(commandLine);
+    const QString listFile = app::ListFileToUse(commandLine.listFile);
     const app::ListLocation list =
         app::ListLocationFor(listFile, programFiles, platform::RunningProgram().Folder());
     switch (commandLine.action) {
@@ -142,7 +101,7 @@ int RunWithoutWindow(int argc, char* argv[], const app::CommandLine& commandLine
         return app::ImportIntoList(list, commandLine.file, out, err);
     }
     case app::CommandLine::Action::SearchService:
-        return ServeSearch(commandLine, listFile, programFiles, err);
+        return app::ServeSearch(commandLine.listFile);
     case app::CommandLine::Action::Help:
     case app::CommandLine::Action::Version:
     case app::CommandLine::Action::ShowWindow:
@@ -176,7 +135,7 @@ int main(int argc, char* argv[]) {
     // A second program on the same list would write its own tree over the first one's.
     platform::LocalSingleProgram singleProgram;
     QTextStream err(stderr);
-    const QString listFile = ListFileToUse(commandLine);
+    const QString listFile = app::ListFileToUse(commandLine.listFile);
     if (!ClaimList(singleProgram, ListToClaim(listFile, ownListFile), {commandLine.find}, err))
         return 0;
     platform::DesktopShell shell;

@@ -213,7 +213,7 @@ TEST_F(DesktopSearchOnTheBus, TheBusStartsTheInstalledSearchWithoutABar) {
     const std::optional<qint64> service = bus.OwnerProcess(BusName);
     ASSERT_TRUE(service);
     started.push_back(*service);
-    EXPECT_EQ(CommandLineOf(*service), Installed(u"bin/tarnwick"_s) + u" --search-service"_s);
+    EXPECT_EQ(CommandLineOf(*service), Installed(u"bin/tarnwick-search"_s));
 
     // The bar, or a sync tool, replaces the list as it saves.
     QStringList changed = PreparedList;

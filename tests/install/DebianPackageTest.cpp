@@ -106,8 +106,10 @@ TEST_F(DebianPackage, HoldsTheProgramItsHelpPageIconsDesktopFilesAndManualAndNot
     files.sort();
     const QStringList expected = {
         u"usr/bin/tarnwick"_s,
+        u"usr/bin/tarnwick-search"_s,
         u"usr/lib/tarnwick/help.html"_s,
         u"usr/lib/tarnwick/tarnwick"_s,
+        u"usr/lib/tarnwick/tarnwick-search"_s,
         u"usr/share/applications/org.example.tarnwick.desktop"_s,
         u"usr/share/dbus-1/services/org.example.tarnwick.Search.service"_s,
         u"usr/share/gnome-shell/search-providers/org.example.tarnwick.search-provider.ini"_s,
@@ -124,13 +126,16 @@ TEST_F(DebianPackage, HoldsTheProgramItsHelpPageIconsDesktopFilesAndManualAndNot
     };
     EXPECT_EQ(files.join(u'\n').toStdString(), expected.join(u'\n').toStdString());
 
-    // Started from bin/, the program finds its folder, and the help page there, through the link.
-    const QFileInfo link(InPackage(u"usr/bin/tarnwick"_s));
-    EXPECT_TRUE(link.isSymLink());
-    EXPECT_EQ(link.symLinkTarget(),
-              QFileInfo(InPackage(u"usr/lib/tarnwick/tarnwick"_s)).filePath());
-    EXPECT_TRUE(QFile::permissions(InPackage(u"usr/lib/tarnwick/tarnwick"_s))
-                    .testFlags(QFile::ExeOther | QFile::ReadOther));
+    // Started from bin/, the programs find their folder, and the help page and the list there,
+    // through the links.
+    for (const QString& program : {u"tarnwick"_s, u"tarnwick-search"_s}) {
+        const QFileInfo link(InPackage(u"usr/bin/"_s + program));
+        EXPECT_TRUE(link.isSymLink());
+        EXPECT_EQ(link.symLinkTarget(),
+                  QFileInfo(InPackage(u"usr/lib/tarnwick/"_s + program)).filePath());
+        EXPECT_TRUE(QFile::permissions(InPackage(u"usr/lib/tarnwick/"_s + program))
+                        .testFlags(QFile::ExeOther | QFile::ReadOther));
+    }
 }
 
 TEST_F(DebianPackage, DesktopEntryValidatesAndStartsTheProgramWithItsIcon) {
@@ -164,10 +169,9 @@ TEST_F(DebianPackage, DesktopEntryValidatesAndStartsTheProgramWithItsIcon) {
 TEST_F(DebianPackage, TheBusStartsTheSearchFromThePackagedProgram) {
     QFile file(InPackage(u"usr/share/dbus-1/services/org.example.tarnwick.Search.service"_s));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    EXPECT_EQ(QString::fromUtf8(file.readAll()).toStdString(),
-              "[D-BUS Service]\n"
-              "Name=org.example.tarnwick.Search\n"
-              "Exec=/usr/bin/tarnwick --search-service\n");
+    EXPECT_EQ(QString::fromUtf8(file.readAll()).toStdString(), "[D-BUS Service]\n"
+                                                               "Name=org.example.tarnwick.Search\n"
+                                                               "Exec=/usr/bin/tarnwick-search\n");
 }
 
 // Software centres read the metainfo file; it names the desktop entry that the package holds.

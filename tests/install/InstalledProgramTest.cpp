@@ -109,10 +109,10 @@ protected:
     // The files of the program's folder and of bin/ after the runs: only what was installed.
     void ExpectNoListBesideTheProgram() const {
         EXPECT_EQ(QDir(ProgramFolder()).entryList(QDir::Files | QDir::Hidden | QDir::System),
-                  QStringList({u"help.html"_s, u"tarnwick"_s}));
+                  QStringList({u"help.html"_s, u"tarnwick"_s, u"tarnwick-search"_s}));
         EXPECT_EQ(
             QDir(prefix_.filePath(u"bin"_s)).entryList(QDir::Files | QDir::Hidden | QDir::System),
-            QStringList({u"tarnwick"_s}));
+            QStringList({u"tarnwick"_s, u"tarnwick-search"_s}));
     }
 
     // Starts the installed program through bin/, with the working folder elsewhere, and waits
@@ -261,7 +261,7 @@ TEST_F(InstalledProgram, InstallsTheDesktopsSearch) {
     auto service =
         KeyValues(prefix_.filePath(u"share/dbus-1/services/org.example.tarnwick.Search.service"_s));
     EXPECT_EQ(service[u"Name"_s], bus);
-    EXPECT_EQ(service[u"Exec"_s], prefix_.filePath(u"bin/tarnwick"_s) + u" --search-service"_s);
+    EXPECT_EQ(service[u"Exec"_s], prefix_.filePath(u"bin/tarnwick-search"_s));
 
     auto runner =
         KeyValues(prefix_.filePath(u"share/krunner/dbusplugins/org.example.tarnwick.desktop"_s));
