@@ -2,6 +2,7 @@
 
 #include "common/Module1.h"
 #include "editing/Form2.h"
+#include "store/BookmarkText.h"
 #include "store/BookmarkTree.h"
 #include "store/Keys.h"
 #include "store/ListedAddresses.h"

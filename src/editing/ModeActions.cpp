@@ -43,7 +43,7 @@ void AddUrlAction(store::BookmarkTree& tree, const QString& name, const QString&
         if (urls >= store::MaxNumber)
             return;
         tree.AddChild(key, store::UrlKey(key, urls + 1),
-                      store::WithoutSpaces(name) + u' ' + store::TrimSpaces(url));
+                      store::UrlText(store::WithoutSpaces(name), store::TrimSpaces(url)));
     }
     store::RenumberTree(tree);
     ExpandFirstWithKey(tree, key);
@@ -56,7 +56,8 @@ void AddGroupAction(store::BookmarkTree& tree, const QString& name) {
     if (tree.rowCount() >= store::MaxNumber)
         return;
     const QString last = LastGroupKey(tree);
-    const int number = last.isEmpty() ? 1 : last.mid(store::GroupKeyPrefix.size()).toInt() + 1;
+    const std::optional<store::KeyNumbers> lastNumbers = store::NumbersOfKey(last);
+    const int number = lastNumbers ? lastNumbers->group + 1 : tree.rowCount() + 1;
     tree.AddRoot(store::GroupKey(number), store::WithoutSpaces(name));
     store::RenumberTree(tree);
 }
@@ -69,8 +70,8 @@ void RenameUrlAction(store::BookmarkTree& tree, const QString& name) {
     if (!text.contains(u' '))
         return;
     // The address field is empty when the text had two spaces in a row after the name.
-    tree.SetText(*selected, store::WithoutTrailingSpaces(store::OneLineText(
-                                store::WithoutSpaces(name) + u' ' + store::AddressOf(text))));
+    tree.SetText(*selected, store::WithoutTrailingSpaces(store::OneLineText(store::UrlText(
+                                store::WithoutSpaces(name), store::AddressOf(text)))));
 }
 
 void RenameGroupAction(store::BookmarkTree& tree, const QString& name) {

@@ -22,16 +22,16 @@ void ExchangeTexts(store::BookmarkTree& tree, store::BookmarkNode& selected,
 // would when the list is read at the next start.
 std::optional<QString> GroupExchange(store::BookmarkTree& tree, const QString& ownKey,
                                      const QString& otherKey) {
-    const qsizetype keyLength = ownKey.size();
     std::vector<store::WorkLine> groupLines;
     std::vector<store::WorkLine> urlLines;
     for (int index = 1; index <= tree.Count(); ++index) {
         const store::BookmarkNode& node = *tree.Item(index);
         QString key = node.Key();
-        if (key.left(keyLength) == ownKey)
-            key = otherKey + key.mid(keyLength);
-        else if (key.left(keyLength) == otherKey)
-            key = ownKey + key.mid(keyLength);
+        const QString group = store::GroupPart(key);
+        if (group == ownKey)
+            key = otherKey + key.mid(group.size());
+        else if (group == otherKey)
+            key = ownKey + key.mid(group.size());
         std::optional<store::WorkLine> line =
             store::ToWorkLine(store::EntryLine(key, node.Text()), node.Id());
         // The kind goes by the key, as in a rebuild, so that a group whose name holds a space
@@ -61,7 +61,8 @@ std::optional<QString> GroupExchange(store::BookmarkTree& tree, const QString& o
 }
 
 int UrlNumber(const QString& key) {
-    return key.mid(key.indexOf(u' ') + 1).toInt();
+    const std::optional<store::KeyNumbers> numbers = store::NumbersOfKey(key);
+    return numbers ? numbers->url : 0;
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "editing/ListedNote.h"
 #include "import/Pick.h"
+#include "store/BookmarkText.h"
 #include "store/Keys.h"
 #include "store/ListedAddresses.h"
 

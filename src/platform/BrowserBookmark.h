@@ -4,7 +4,8 @@
 
 namespace platform {
 
-// One bookmark of a browser profile, as the pick list shows it: its title and its address.
+// One bookmark from outside the list (a browser profile's, or a bookmarks file's), as the pick
+// list shows it and an import places it: its title and its address.
 struct BrowserBookmark {
     QString title;
     QString url;

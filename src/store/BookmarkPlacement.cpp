@@ -70,7 +70,7 @@ Placement Place(std::vector<Group>& groups, const std::vector<BookmarkFolder>& f
                 found = byName.insert(name, groups.size() - 1);
         }
         Group& group = found == byName.constEnd() ? groups.back() : groups[*found];
-        for (const HtmlBookmark& bookmark : folder.bookmarks) {
+        for (const platform::BrowserBookmark& bookmark : folder.bookmarks) {
             const std::optional<QString> url = FittingUrl(bookmark.url);
             if (!url) {
                 ++placement.leftOut;
@@ -79,7 +79,7 @@ Placement Place(std::vector<Group>& groups, const std::vector<BookmarkFolder>& f
             } else if (group.texts.size() >= MaxNumber) {
                 ++placement.leftOut;
             } else {
-                group.texts.append(CleanName(bookmark.title) + u' ' + *url);
+                group.texts.append(UrlText(CleanName(bookmark.title), *url));
                 // Only a merge looks for an address again.
                 if (sameName == SameName::Merge)
                     group.urls.insert(*url);

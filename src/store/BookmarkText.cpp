@@ -23,7 +23,35 @@ bool IsNotText(QChar character) {
     }
 }
 
+// The part of the text between the space characters at its ends, as [start, end).
+std::pair<qsizetype, qsizetype> WithoutEndSpaces(QStringView text) {
+    qsizetype start = 0;
+    qsizetype end = text.size();
+    while (start < end && text[start] == u' ')
+        ++start;
+    while (end > start && text[end - 1] == u' ')
+        --end;
+    return {start, end};
+}
+
 } // namespace
+
+QString TrimSpaces(QStringView text) {
+    const auto [start, end] = WithoutEndSpaces(text);
+    return text.mid(start, end - start).toString();
+}
+
+// QString::mid gives back the string itself, shared, when nothing is cut off.
+QString TrimSpaces(const QString& text) {
+    const auto [start, end] = WithoutEndSpaces(text);
+    return text.mid(start, end - start);
+}
+
+QString UrlText(QStringView websiteName, QStringView address) {
+    QString text;
+    text.reserve(websiteName.size() + 1 + address.size());
+    return text.append(websiteName).append(u' ').append(address);
+}
 
 QStringView WebsiteNameOf(QStringView urlText) {
     const qsizetype space = urlText.indexOf(u' ');

@@ -16,6 +16,14 @@ QStringView AddressOf(QStringView urlText);
 // holds no space.
 QStringView AfterWebsiteName(QStringView urlText);
 
+// A URL node's text: the website name, a space and the address, as they are given.
+QString UrlText(QStringView websiteName, QStringView address);
+
+// Removes the space characters (and only them) at both ends. A string that has none there is
+// given back shared, without a copy.
+QString TrimSpaces(QStringView text);
+QString TrimSpaces(const QString& text);
+
 // Every space character goes, wherever it stands: what a name keeps of what was typed.
 QString WithoutSpaces(QString text);
 // The spaces at the text's end go; the ones at its start belong to an empty website name and

@@ -197,7 +197,7 @@ private:
     struct Folder {
         std::size_t parent = 0;
         QString path;
-        std::vector<HtmlBookmark> bookmarks;
+        std::vector<platform::BrowserBookmark> bookmarks;
         bool holdsFolders = false;
     };
 
@@ -294,7 +294,7 @@ QByteArray BookmarksHtmlBytes(const std::vector<BookmarkFolder>& folders) {
         text += u"    <DT><H3>";
         AppendEscapedHtml(text, folder.name);
         text += u"</H3>\n    <DL><p>\n";
-        for (const HtmlBookmark& bookmark : folder.bookmarks) {
+        for (const platform::BrowserBookmark& bookmark : folder.bookmarks) {
             text += u"        <DT><A HREF=\"";
             AppendEscapedHtml(text, bookmark.url);
             text += u"\">";

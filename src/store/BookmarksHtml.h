@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/BrowserBookmark.h"
+
 #include <QByteArray>
 #include <QString>
 #include <optional>
@@ -10,16 +12,11 @@
 // an <A HREF>. This is the one reader and the one writer of it.
 namespace store {
 
-struct HtmlBookmark {
-    QString title;
-    QString url;
-};
-
 // A folder of the file with the bookmarks that it holds itself. A nested folder is a folder of
 // its own, named by the names of its folders and its own joined with "/".
 struct BookmarkFolder {
     QString name;
-    std::vector<HtmlBookmark> bookmarks;
+    std::vector<platform::BrowserBookmark> bookmarks;
 };
 
 // The folders in the order in which they open in the file. A folder that holds only folders is

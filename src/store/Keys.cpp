@@ -90,6 +90,11 @@ QString GroupPart(const QString& key) {
     return space < 0 ? key : key.left(space);
 }
 
+QStringView GroupPart(QStringView key) {
+    const qsizetype space = key.indexOf(u' ');
+    return space < 0 ? key : key.first(space);
+}
+
 QString EntryLine(const QString& key, const QString& text) {
     QString line;
     AppendEntryLine(line, key, text);
@@ -122,32 +127,6 @@ std::optional<EntryFields> FindEntryFields(QStringView line) {
     while (text.endsWith(u' '))
         text.chop(1);
     return EntryFields{first, text};
-}
-
-namespace {
-
-// The part of the text between the space characters at its ends, as [start, end).
-std::pair<qsizetype, qsizetype> WithoutEndSpaces(QStringView text) {
-    qsizetype start = 0;
-    qsizetype end = text.size();
-    while (start < end && text[start] == u' ')
-        ++start;
-    while (end > start && text[end - 1] == u' ')
-        --end;
-    return {start, end};
-}
-
-} // namespace
-
-QString TrimSpaces(QStringView text) {
-    const auto [start, end] = WithoutEndSpaces(text);
-    return text.mid(start, end - start).toString();
-}
-
-// QString::mid gives back the string itself, shared, when nothing is cut off.
-QString TrimSpaces(const QString& text) {
-    const auto [start, end] = WithoutEndSpaces(text);
-    return text.mid(start, end - start);
 }
 
 } // namespace store

@@ -32,6 +32,7 @@ bool IsUrlKey(QStringView key);
 // The text before the first space of a key: a URL's group key. A key without a space is
 // returned whole.
 QString GroupPart(const QString& key);
+QStringView GroupPart(QStringView key);
 
 QString EntryLine(const QString& key, const QString& text);
 // Appends the entry line of the key and text, so that a whole list is written into one string.
@@ -48,10 +49,5 @@ struct EntryFields {
     QStringView text;
 };
 std::optional<EntryFields> FindEntryFields(QStringView line);
-
-// Removes the space characters (and only them) at both ends. A string that has none there is
-// given back shared, without a copy.
-QString TrimSpaces(QStringView text);
-QString TrimSpaces(const QString& text);
 
 } // namespace store

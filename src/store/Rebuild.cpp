@@ -146,7 +146,7 @@ int Rebuild(BookmarkTree& tree, qsizetype rows, const RawLineAt& rawLineAt) {
     urls.reserve(read.urls.size());
     for (WorkLine& url : read.urls) {
         const QStringView key = url.Key();
-        urls.push_back({key.first(key.indexOf(u' ')), &url});
+        urls.push_back({GroupPart(key), &url});
     }
     const std::size_t placed = Fill(tree, groups, urls);
     return read.notRead + static_cast<int>(read.groups.size() + read.urls.size() - placed);

@@ -51,4 +51,10 @@ TEST(BookmarkText, OnlyTheSpacesAtTheEndGo) {
     EXPECT_EQ(store::WithoutSpaces(u" a b "_s), u"ab"_s);
 }
 
+TEST(BookmarkText, TrimmingRemovesSpacesOnlyAtBothEnds) {
+    EXPECT_EQ(store::TrimSpaces(u"  a b  "), QStringLiteral("a b"));
+    EXPECT_EQ(store::TrimSpaces(u"   "), QString());
+    EXPECT_EQ(store::TrimSpaces(u"\ta\t"), QStringLiteral("\ta\t"));
+}
+
 } // namespace

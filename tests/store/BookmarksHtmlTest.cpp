@@ -17,7 +17,7 @@ QStringList Outline(const std::optional<std::vector<store::BookmarkFolder>>& fol
     QStringList lines;
     for (const store::BookmarkFolder& folder : *folders) {
         lines.append(folder.name);
-        for (const store::HtmlBookmark& bookmark : folder.bookmarks)
+        for (const platform::BrowserBookmark& bookmark : folder.bookmarks)
             lines.append(S("  ") + bookmark.title + S(" | ") + bookmark.url);
     }
     return lines;

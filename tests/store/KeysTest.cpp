@@ -117,10 +117,4 @@ TEST(Keys, SeparatorIsFoundWhereAWholeSearchFindsIt) {
     }
 }
 
-TEST(Keys, TrimmingRemovesSpacesOnlyAtBothEnds) {
-    EXPECT_EQ(store::TrimSpaces(u"  a b  "), QStringLiteral("a b"));
-    EXPECT_EQ(store::TrimSpaces(u"   "), QString());
-    EXPECT_EQ(store::TrimSpaces(u"\ta\t"), QStringLiteral("\ta\t"));
-}
-
 } // namespace
