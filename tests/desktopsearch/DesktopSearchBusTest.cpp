@@ -163,6 +163,29 @@ protected:
         return service;
     }
 
+    // A session bus that starts the installed search, whose programs show their windows on `x`.
+    void StartTheInstalledSessionOn(XSession& x) {
+        std::string error;
+        ASSERT_TRUE(x.Start({}, error)) << error;
+        QProcessEnvironment session = environment;
+        session.insert(u"DISPLAY"_s, x.Display());
+        ASSERT_TRUE(bus.Start(error, {Installed(u"share/dbus-1/services"_s)}, session)) << error;
+    }
+
+    // The overview's wish to see the program's own find, with "goo" typed: the bar that it
+    // starts, once that holds the bus name.
+    std::optional<qint64> LaunchTheBar(qint64 service) {
+        Call(GnomePath, u"org.gnome.Shell.SearchProvider2.LaunchSearch"_s, {u"['goo']"_s, u"0"_s});
+        std::optional<qint64> bar;
+        if (!Eventually([&] {
+                bar = bus.OwnerProcess(BusName);
+                return bar && *bar != service;
+            }))
+            return std::nullopt;
+        started.push_back(*bar);
+        return bar;
+    }
+
     // Every file under the user's data folder, with its bytes.
     std::map<QString, QByteArray> UserData() const {
         std::map<QString, QByteArray> files;
@@ -231,21 +254,12 @@ TEST_F(DesktopSearchOnTheBus, TheBusStartsTheInstalledSearchWithoutABar) {
 TEST_F(DesktopSearchOnTheBus, TheBarTakesTheSearchOverFromTheBusStartedOne) {
     ASSERT_TRUE(installError_.empty()) << installError_;
     XSession x;
-    std::string error;
-    ASSERT_TRUE(x.Start({}, error)) << error;
-    QProcessEnvironment session = environment;
-    session.insert(u"DISPLAY"_s, x.Display());
-    ASSERT_TRUE(bus.Start(error, {Installed(u"share/dbus-1/services"_s)}, session)) << error;
+    ASSERT_NO_FATAL_FAILURE(StartTheInstalledSessionOn(x));
     const std::optional<qint64> service = ActivateTheSearch();
     ASSERT_TRUE(service);
 
-    Call(GnomePath, u"org.gnome.Shell.SearchProvider2.LaunchSearch"_s, {u"['goo']"_s, u"0"_s});
-    std::optional<qint64> bar;
-    ASSERT_TRUE(Eventually([&] {
-        bar = bus.OwnerProcess(BusName);
-        return bar && *bar != *service;
-    }));
-    started.push_back(*bar);
+    const std::optional<qint64> bar = LaunchTheBar(*service);
+    ASSERT_TRUE(bar);
     EXPECT_TRUE(CommandLineOf(*bar).endsWith(u" --find -- goo"_s))
         << CommandLineOf(*bar).toStdString();
     EXPECT_TRUE(Eventually([&] { return !IsRunning(*service); }));
@@ -262,23 +276,14 @@ TEST_F(DesktopSearchOnTheBus, TheSearchAndTheBarItStartsUseTheRememberedList) {
     WriteListFileLines(ListPath(), {u"ZU01\\*\\Own"_s, u"ZU01 01\\*\\Own https://own.example/"_s});
     WriteBytes(Home(u"config/tarnwick/tarnwick.conf"_s), "list=" + synced.toUtf8() + '\n');
     XSession x;
-    std::string error;
-    ASSERT_TRUE(x.Start({}, error)) << error;
-    QProcessEnvironment session = environment;
-    session.insert(u"DISPLAY"_s, x.Display());
-    ASSERT_TRUE(bus.Start(error, {Installed(u"share/dbus-1/services"_s)}, session)) << error;
+    ASSERT_NO_FATAL_FAILURE(StartTheInstalledSessionOn(x));
     const std::optional<qint64> service = ActivateTheSearch();
     ASSERT_TRUE(service);
     EXPECT_FALSE(Match(u"own"_s).contains(u"'Own'"_s));
     SearchAndOpen();
 
-    Call(GnomePath, u"org.gnome.Shell.SearchProvider2.LaunchSearch"_s, {u"['goo']"_s, u"0"_s});
-    std::optional<qint64> bar;
-    ASSERT_TRUE(Eventually([&] {
-        bar = bus.OwnerProcess(BusName);
-        return bar && *bar != *service;
-    }));
-    started.push_back(*bar);
+    const std::optional<qint64> bar = LaunchTheBar(*service);
+    ASSERT_TRUE(bar);
     EXPECT_FALSE(CommandLineOf(*bar).contains(u"--list"_s)) << CommandLineOf(*bar).toStdString();
     EXPECT_FALSE(Match(u"own"_s).contains(u"'Own'"_s));
     EXPECT_TRUE(Match(u"guardian"_s).contains(u"'TheGuardian'"_s));

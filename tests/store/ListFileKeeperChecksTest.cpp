@@ -144,6 +144,11 @@ TEST_F(ListFileKeeper, ACopyOfAnOlderWriteOfThisMachineIsNotMerged) {
     EXPECT_EQ(LinesOfTree(), now);
 }
 
+// The other machine's version of the list: one with an X of its own.
+const QStringList WithX = {
+    Line("ZU01", "News"), Line("ZU02", "Tools"), Line("ZU01 01", "A http://a.example/"),
+    Line("ZU01 02", "X http://x.example/"), Line("ZU02 01", "T http://t.example/")};
+
 // The other machine may write anew, as its edits made it, a version that this machine took in
 // from it before: the copy of it is that machine's news, merged at once against the version that
 // both had last.
@@ -153,20 +158,17 @@ TEST_F(ListFileKeeper, ACopyOfAVersionTakenInBeforeIsMergedAsTheOtherMachinesNew
     keeper.SetSettleTime(0);
     keeper.SetConflictCopyGrace(60000);
     keeper.Load(Path());
-    const QStringList withX = {
-        Line("ZU01", "News"), Line("ZU02", "Tools"), Line("ZU01 01", "A http://a.example/"),
-        Line("ZU01 02", "X http://x.example/"), Line("ZU02 01", "T http://t.example/")};
-    ReplaceByRename(Path(), withX);
+    ReplaceByRename(Path(), WithX);
     keeper.FollowFile();
-    ReplaceByRename(Path(), withX + QStringList{Line("ZU02 02", "Y http://y.example/")});
+    ReplaceByRename(Path(), WithX + QStringList{Line("ZU02 02", "Y http://y.example/")});
     keeper.FollowFile();
-    ASSERT_TRUE(TreeBecomes(withX + QStringList{Line("ZU02 02", "Y http://y.example/")}));
+    ASSERT_TRUE(TreeBecomes(WithX + QStringList{Line("ZU02 02", "Y http://y.example/")}));
     // This machine adds a group while the other deletes Y, which makes its list the one it sent
     // before.
     tree.AddRoot(S("ZU03"), S("Mine"));
     ASSERT_TRUE(FileFollowsTree());
 
-    support::WriteListFileLines(Path(CopyName), withX);
+    support::WriteListFileLines(Path(CopyName), WithX);
     keeper.FollowFile();
 
     EXPECT_TRUE(
@@ -185,15 +187,12 @@ TEST_F(ListFileKeeper, ACopyOfTheVersionTheListHoldsBringsNothingBack) {
     keeper.SetSettleTime(0);
     keeper.SetConflictCopyGrace(60000);
     keeper.Load(Path());
-    const QStringList withX = {
-        Line("ZU01", "News"), Line("ZU02", "Tools"), Line("ZU01 01", "A http://a.example/"),
-        Line("ZU01 02", "X http://x.example/"), Line("ZU02 01", "T http://t.example/")};
-    ReplaceByRename(Path(), withX);
+    ReplaceByRename(Path(), WithX);
     keeper.FollowFile();
-    ASSERT_TRUE(TreeBecomes(withX));
+    ASSERT_TRUE(TreeBecomes(WithX));
 
     tree.Remove(4);
-    support::WriteListFileLines(Path(CopyName), withX);
+    support::WriteListFileLines(Path(CopyName), WithX);
     keeper.FollowFile();
 
     EXPECT_TRUE(QTest::qWaitFor([&] { return !QFileInfo::exists(Path(CopyName)); }));
