@@ -164,6 +164,12 @@ int main(int argc, char* argv[]) {
                            [&] { siteIcons.LookUp(icons::UrlAddresses(form1.Bookmarks())); });
     QObject::connect(&form1, &mainwindow::Form1::Unloaded, &app, &QCoreApplication::quit,
                      Qt::QueuedConnection);
+    form1.SetListClaim([&singleProgram](const QString& file, QString* problem) {
+        if (singleProgram.MoveClaim(file).outcome != platform::ListClaim::Outcome::HeldByAnother)
+            return true;
+        *problem = QStringLiteral("another Tarnwick keeps %1").arg(file);
+        return false;
+    });
     QObject::connect(&singleProgram, &platform::SingleProgram::ShowRequested, &form1,
                      &mainwindow::Form1::ComeToFront);
     QObject::connect(&singleProgram, &platform::SingleProgram::FindRequested, &form1,

@@ -84,6 +84,8 @@ Form1::Form1(platform::Services& services, QWidget* parent)
         std::make_unique<editing::EditCommands>(bookmarks_, *this, *text1_, services.clipboard);
     backupCommands_ = std::make_unique<backup::BackupCommands>(
         bookmarks_, listFile_, *this, services.fileDialog, services.messageBox, services.clock);
+    listFolderCommand_ = std::make_unique<backup::ListFolderCommand>(
+        bookmarks_, listFile_, *this, services.fileDialog, services.messageBox, services.clock);
     helpCommands_ = std::make_unique<help::HelpCommands>(
         *commands_, services.starter, services.shell, [this] { return listFile_.ListPath(); });
     pickList_ = std::make_unique<importing::PickList>(commands_->Dialog(), *this,
@@ -157,6 +159,8 @@ void Form1::BuildMenus() {
             [this] { backupCommands_->Backup(); });
     connect(AddItem(*fileMenu, "f_restore", QStringLiteral("Restore")), &QAction::triggered, this,
             &Form1::RestoreCommand);
+    connect(AddItem(*fileMenu, "f_keepin", QStringLiteral("Keep the List In...")),
+            &QAction::triggered, this, [this] { listFolderCommand_->Run(); });
     fileMenu->addSeparator()->setObjectName(QStringLiteral("f_line"));
     QAction* exit = AddItem(*fileMenu, "f_exit", QStringLiteral("Exit(&X)"));
     connect(exit, &QAction::triggered, this, &Form1::ExitCommand);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "backup/BackupCommands.h"
+#include "backup/ListFolderCommand.h"
 #include "editing/DroppedLinks.h"
 #include "editing/EditCommands.h"
 #include "find/BookmarkFinder.h"
@@ -40,6 +41,10 @@ public:
     editing::EditCommands& Commands() { return *commands_; }
     help::HelpCommands& Help() { return *helpCommands_; }
     store::ListFileKeeper& ListFile() { return listFile_; }
+    // Where the list moves to another file, the claim on it moves too (one program a list).
+    void SetListClaim(store::ClaimListFile claim) {
+        listFolderCommand_->SetClaim(std::move(claim));
+    }
     importing::PickList& Picks() { return *pickList_; }
     // The tree, the find's matches and the pick list show each row's icon.
     void ShowSiteIcons(icons::SiteIcons& icons);
@@ -110,6 +115,7 @@ private:
     QString caption_;
     std::unique_ptr<editing::EditCommands> commands_;
     std::unique_ptr<backup::BackupCommands> backupCommands_;
+    std::unique_ptr<backup::ListFolderCommand> listFolderCommand_;
     std::unique_ptr<help::HelpCommands> helpCommands_;
     std::unique_ptr<importing::PickList> pickList_;
 

@@ -21,14 +21,15 @@ struct FileDialogAnswer {
     QString filter;
 };
 
-// The save and open dialogs. Each gives the user's choice, or nothing when the user cancels.
-// The save dialog asks before an existing file is replaced; neither changes the program's
+// The save, open and folder dialogs. Each gives the user's choice, or nothing when the user
+// cancels. The save dialog asks before an existing file is replaced; none changes the program's
 // current folder.
 class FileDialog {
 public:
     virtual ~FileDialog() = default;
     virtual std::optional<FileDialogAnswer> ShowSave(const FileDialogRequest& request) = 0;
     virtual std::optional<FileDialogAnswer> ShowOpen(const FileDialogRequest& request) = 0;
+    virtual std::optional<QString> ChooseFolder(const QString& caption) = 0;
 };
 
 } // namespace platform

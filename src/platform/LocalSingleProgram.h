@@ -18,9 +18,14 @@ namespace platform {
 // folder.
 class LocalSingleProgram final : public SingleProgram {
 public:
+    LocalSingleProgram();
+
     ListClaim Claim(const QString& listPath, const WindowRequest& request) override;
+    ListClaim MoveClaim(const QString& listPath) override;
 
 private:
+    // Asks the program that keeps the list, where another does, with the request, if any.
+    ListClaim TakeLock(const QString& listPath, const std::optional<WindowRequest>& request);
     void TakeRequest(QLocalSocket& socket);
 
     std::unique_ptr<QLockFile> lock_;

@@ -111,23 +111,7 @@ void LocalSingleProgram::TakeRequest(QLocalSocket& socket) {
         emit ShowRequested();
 }
 
-ListClaim LocalSingleProgram::Claim(const QString& listPath, const WindowRequest& request) {
-    const LockFolder folder = FindLockFolder();
-    if (folder.path.isEmpty())
-        return {ListClaim::Outcome::NoLock, folder.problem};
-    const QString path = QDir(folder.path).filePath(NameFor(listPath));
-    lock_ = std::make_unique<QLockFile>(path + QStringLiteral(".lock"));
-    // A running program's lock never ages; only its owner's death makes it stale.
-    lock_->setStaleLockTime(0);
-    if (!lock_->tryLock(0)) {
-        if (lock_->error() != QLockFile::LockFailedError)
-            return {ListClaim::Outcome::NoLock,
-                    QStringLiteral("no lock file can be made in %1").arg(folder.path)};
-        Ask(path + QStringLiteral(".socket"), request);
-        return {ListClaim::Outcome::HeldByAnother, {}};
-    }
-    // A socket left by a killed program would keep the server from listening.
-    QLocalServer::removeServer(path + QStringLiteral(".socket"));
+LocalSingleProgram::LocalSingleProgram() {
     connect(&server_, &QLocalServer::newConnection, this, [this] {
         while (QLocalSocket* socket = server_.nextPendingConnection()) {
             connect(socket, &QLocalSocket::disconnected, this, [this, socket] {
@@ -137,6 +121,38 @@ ListClaim LocalSingleProgram::Claim(const QString& listPath, const WindowRequest
         }
     });
     server_.setSocketOptions(QLocalServer::UserAccessOption);
+}
+
+ListClaim LocalSingleProgram::Claim(const QString& listPath, const WindowRequest& request) {
+    return TakeLock(listPath, request);
+}
+
+// The claim on the list that this program keeps stays until the one on the new list is made.
+ListClaim LocalSingleProgram::MoveClaim(const QString& listPath) {
+    return TakeLock(listPath, std::nullopt);
+}
+
+ListClaim LocalSingleProgram::TakeLock(const QString& listPath,
+                                       const std::optional<WindowRequest>& request) {
+    const LockFolder folder = FindLockFolder();
+    if (folder.path.isEmpty())
+        return {ListClaim::Outcome::NoLock, folder.problem};
+    const QString path = QDir(folder.path).filePath(NameFor(listPath));
+    auto lock = std::make_unique<QLockFile>(path + QStringLiteral(".lock"));
+    // A running program's lock never ages; only its owner's death makes it stale.
+    lock->setStaleLockTime(0);
+    if (!lock->tryLock(0)) {
+        if (lock->error() != QLockFile::LockFailedError)
+            return {ListClaim::Outcome::NoLock,
+                    QStringLiteral("no lock file can be made in %1").arg(folder.path)};
+        if (request)
+            Ask(path + QStringLiteral(".socket"), *request);
+        return {ListClaim::Outcome::HeldByAnother, {}};
+    }
+    server_.close();
+    lock_ = std::move(lock);
+    // A socket left by a killed program would keep the server from listening.
+    QLocalServer::removeServer(path + QStringLiteral(".socket"));
     server_.listen(path + QStringLiteral(".socket"));
     return {ListClaim::Outcome::Ours, {}};
 }

@@ -36,6 +36,10 @@ public:
     // installation leads to that file. Where another program keeps it, that one is given the
     // request.
     virtual ListClaim Claim(const QString& listPath, const WindowRequest& request) = 0;
+    // The program keeps another list file from now on: the claim moves to it where no other
+    // program keeps it, and stays on the list that this program keeps otherwise. No other
+    // program is asked anything.
+    virtual ListClaim MoveClaim(const QString& listPath) = 0;
 
 signals:
     // A later start on the same list file asked for this program's window.

@@ -1,5 +1,6 @@
 #include "platform/WidgetFileDialog.h"
 
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 
@@ -69,6 +70,16 @@ std::optional<FileDialogAnswer> WidgetFileDialog::ShowSave(const FileDialogReque
 
 std::optional<FileDialogAnswer> WidgetFileDialog::ShowOpen(const FileDialogRequest& request) {
     return Show(Purpose::Open, request);
+}
+
+std::optional<QString> WidgetFileDialog::ChooseFolder(const QString& caption) {
+    QFileDialog dialog(parent_, caption, QDir::homePath());
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setFileMode(QFileDialog::Directory);
+    dialog.setOption(QFileDialog::ShowDirsOnly);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return std::nullopt;
+    return dialog.selectedFiles().front();
 }
 
 } // namespace platform

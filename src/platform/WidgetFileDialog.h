@@ -14,6 +14,7 @@ public:
 
     std::optional<FileDialogAnswer> ShowSave(const FileDialogRequest& request) override;
     std::optional<FileDialogAnswer> ShowOpen(const FileDialogRequest& request) override;
+    std::optional<QString> ChooseFolder(const QString& caption) override;
 
     enum class Purpose { Save, Open };
     // Sets a dialog up for a request; kept apart so that the settings can be checked.

@@ -66,7 +66,41 @@ ListFileKeeper::ListFileKeeper(BookmarkTree& tree, const platform::ProgramFolder
 }
 
 QString ListFileKeeper::ListPath() const {
-    return files_.PathToRead(path_);
+    return movedTo_.isEmpty() ? files_.PathToRead(path_) : movedTo_;
+}
+
+QString ListFileKeeper::PathToWrite() const {
+    return movedTo_.isEmpty() ? files_.PathToWrite(path_) : movedTo_;
+}
+
+ListFileLoad ListFileKeeper::MoveTo(const QString& file) {
+    movedTo_ = file;
+    ForgetTheFile();
+    return Load(path_);
+}
+
+void ListFileKeeper::ForgetTheFile() {
+    saveTimer_.stop();
+    retryTimer_.stop();
+    lookTimer_.stop();
+    state_ = State::InStep;
+    mayReplaceUnreadable_ = false;
+    known_.reset();
+    base_.clear();
+    shared_.reset();
+    sharedOf_.reset();
+    writeIsShared_ = false;
+    ownCopy_.reset();
+    knownCopies_.clear();
+    held_.reset();
+    unfinished_.reset();
+    failure_.clear();
+    lastWrite_.invalidate();
+    folderBackSince_.invalidate();
+    leftOut_ = 0;
+    leftOutBytes_.reset();
+    rescued_.reset();
+    reported_.clear();
 }
 
 QString ListFileKeeper::BackupsFolder() const {
@@ -586,7 +620,7 @@ bool ListFileKeeper::Save() {
             return false;
         }
     }
-    const QString path = files_.PathToWrite(path_);
+    const QString path = PathToWrite();
     if (state_ != State::Unreadable && IsTaken(path)) {
         const std::optional<QByteArray> bytes = ReadFileBytes(path, open_);
         // A file that can't be read is not written over: it may hold a list never seen here.
@@ -624,7 +658,7 @@ bool ListFileKeeper::SaveBeforeExit() {
 }
 
 void ListFileKeeper::WriteWhereTheFolderCameBackEmpty() {
-    const QFileInfo folder(QFileInfo(files_.PathToWrite(path_)).absolutePath());
+    const QFileInfo folder(QFileInfo(PathToWrite()).absolutePath());
     if (!folder.isDir() || !folder.isWritable()) {
         folderBackSince_.invalidate();
         return;
@@ -640,7 +674,7 @@ void ListFileKeeper::WriteWhereTheFolderCameBackEmpty() {
 }
 
 bool ListFileKeeper::Write() {
-    const QString path = files_.PathToWrite(path_);
+    const QString path = PathToWrite();
     lastWrite_.start();
     if (leftOutBytes_) {
         ListBackups(ListPath(), clock_).Keep(*leftOutBytes_, QStringLiteral("left-out"));
@@ -707,7 +741,7 @@ void ListFileKeeper::SetFailure(const QString& failure) {
     if (!failure_.isEmpty()) {
         Report(QStringLiteral("tarnwick: the list %1 is not saved: %2. The changes stay in "
                               "the window and are saved as soon as they can be.")
-                   .arg(files_.PathToWrite(path_), failure_));
+                   .arg(PathToWrite(), failure_));
         retryTimer_.start();
     } else if (wasFailing) {
         Report(QStringLiteral("tarnwick: the list %1 is saved.").arg(ListPath()));

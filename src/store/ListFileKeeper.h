@@ -46,6 +46,10 @@ public:
 
     // Fills the empty tree from the list file at `path`, the one in the program folder.
     ListFileLoad Load(const QString& path);
+    // The list is kept in `file` from now on, wherever the program's files would put it: the
+    // tree is filled from it anew, and it is followed and written as the list file was. Nothing
+    // that the keeper knew of the file kept before stays.
+    ListFileLoad MoveTo(const QString& file);
     // The user restored a list in place of the tree: it may take the place of a list file that
     // can't be read, which no save replaces otherwise.
     void AllowWriting();
@@ -114,6 +118,8 @@ private:
         QString text;
     };
 
+    void ForgetTheFile();
+    QString PathToWrite() const;
     void WatchAgain();
     void Follow();
     // Takes a new version of the list file in, once it passes the checks; false while it does
@@ -169,6 +175,10 @@ private:
     ListFileWatch watch_;
     SettledFiles settled_;
     QString path_;
+    // The list file that the user chose in place of the program's, once the list moved there.
+    QString movedTo_;
+    // What the keeper knows of its list file, set back by ForgetTheFile (the two settings of
+    // waits among it stay).
     State state_ = State::InStep;
     bool mayReplaceUnreadable_ = false;
     // The bytes last read from or written to the list file, and their content: the version that

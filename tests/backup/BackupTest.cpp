@@ -385,4 +385,32 @@ TEST_F(RestoreOverAnUnreadableList, TheRestoredListIsWrittenAtOnceOverTheFile) {
     EXPECT_EQ(store::ReadListLines(ListPath()), (QStringList{Line("ZU01", "Saved"), S("")}));
 }
 
+// File, "Keep the List In...": the folder that the user picks gets the list, every later start
+// uses it, and the caption names it; a folder that can't take it gets a message and changes
+// nothing.
+TEST_F(BackupAndRestore, KeepTheListInTakesItToTheChosenFolder) {
+    const QString synced = PathOf("Sync");
+    const QString target = synced + S("/") + store::ListFileName;
+    ASSERT_TRUE(QDir().mkpath(synced));
+    fileDialog.nextAnswer = synced;
+    Trigger("f_keepin");
+
+    EXPECT_EQ(fileDialog.purposes, QStringList{S("folder")});
+    EXPECT_EQ(form->windowTitle(), target);
+    EXPECT_EQ(store::ReadListLines(target), Lines + QStringList{S("")});
+    EXPECT_EQ(form->ListFile().ListPath(), target);
+    EXPECT_TRUE(messageBox.shown.isEmpty());
+
+    fileDialog.nextAnswer = PathOf("nowhere");
+    Trigger("f_keepin");
+    ASSERT_EQ(messageBox.shown.size(), 1);
+    EXPECT_EQ(messageBox.shown.front(),
+              S("The list is not kept in %1: %1 is not a folder.").arg(PathOf("nowhere")));
+    EXPECT_EQ(form->ListFile().ListPath(), target);
+
+    fileDialog.nextAnswer.reset();
+    Trigger("f_keepin");
+    EXPECT_EQ(messageBox.shown.size(), 1);
+}
+
 } // namespace

@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -96,6 +97,28 @@ TEST_F(LocalSingleProgram, TwoFilesAreClaimedApart) {
         EXPECT_EQ(keeper.Claim(Path(first), {}).outcome, Outcome::Ours) << first;
         EXPECT_EQ(other.Claim(Path(second), {}).outcome, Outcome::Ours) << second;
     }
+}
+
+// The program keeps another list from now on: the claim moves to it, the list it left is free
+// for another program, and a list that another program keeps is not taken, nor is that program
+// asked anything.
+TEST_F(LocalSingleProgram, AClaimMovesToAListThatNoOtherProgramKeeps) {
+    platform::LocalSingleProgram keeper;
+    platform::LocalSingleProgram other;
+    QSignalSpy asked(&other, &platform::SingleProgram::ShowRequested);
+    ASSERT_EQ(keeper.Claim(Path("real/list.dat"), {}).outcome, Outcome::Ours);
+    ASSERT_EQ(other.Claim(Path("sub/list.dat"), {}).outcome, Outcome::Ours);
+
+    EXPECT_EQ(keeper.MoveClaim(Path("sub/list.dat")).outcome, Outcome::HeldByAnother);
+    EXPECT_EQ(platform::LocalSingleProgram().Claim(Path("link.dat"), {}).outcome,
+              Outcome::HeldByAnother);
+
+    EXPECT_EQ(keeper.MoveClaim(Path("real/later.dat")).outcome, Outcome::Ours);
+    EXPECT_EQ(platform::LocalSingleProgram().Claim(Path("pending.dat"), {}).outcome,
+              Outcome::HeldByAnother);
+    EXPECT_EQ(platform::LocalSingleProgram().Claim(Path("link.dat"), {}).outcome, Outcome::Ours);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(asked.count(), 0);
 }
 
 // A session without a runtime folder, or `su`, which keeps the caller's: the locks go to a

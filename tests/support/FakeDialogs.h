@@ -26,6 +26,11 @@ public:
     ShowOpen(const platform::FileDialogRequest& request) override {
         return Answer(QStringLiteral("open"), request);
     }
+    std::optional<QString> ChooseFolder(const QString& caption) override {
+        const std::optional<platform::FileDialogAnswer> answer =
+            Answer(QStringLiteral("folder"), {{}, {}, caption});
+        return answer ? std::optional(answer->path) : std::nullopt;
+    }
 
     std::optional<QString> nextAnswer;
     std::optional<QString> nextFilter;

@@ -20,14 +20,17 @@ namespace twips = platform::twips;
 void Form1Fixture::SetUp() {
     Module1::Reset();
     ASSERT_TRUE(folder.isValid());
-    // What the program keeps about a list (its backups) goes to the test's own data folder.
+    // What the program keeps about a list (its backups) goes to the test's own data folder, and
+    // what it remembers to the test's own settings file.
     qputenv("XDG_DATA_HOME", QFile::encodeName(folder.filePath(QStringLiteral("data"))));
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(folder.filePath(QStringLiteral("config"))));
 }
 
 void Form1Fixture::TearDown() {
     // The window goes first: its last save may still use the data folder.
     form.reset();
     qunsetenv("XDG_DATA_HOME");
+    qunsetenv("XDG_CONFIG_HOME");
 }
 
 QString Form1Fixture::ListPath() const {
